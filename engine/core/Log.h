@@ -1,0 +1,42 @@
+#pragma once
+// Logging at information, warning and error level. Messages also go to an in-memory ring so
+// tests and the debug console can read what the game said.
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+namespace drift {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+namespace Log {
+void Write(LogLevel level, std::string text);
+
+template <class... A> void Info(fmt::format_string<A...> f, A&&... a) {
+    Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+}
+template <class... A> void Warn(fmt::format_string<A...> f, A&&... a) {
+    Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+}
+template <class... A> void Error(fmt::format_string<A...> f, A&&... a) {
+    Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+}
+
+// The most recent lines (a bounded ring), oldest first.
+std::vector<LogLine> Recent();
+// True when a line of the given level contains the text (any level when level is omitted).
+bool Contains(const std::string& text);
+bool Contains(LogLevel level, const std::string& text);
+void ClearRecent();
+// Quiet keeps lines out of the console (the ring still gets them); used by tests and tools.
+void SetConsoleLevel(LogLevel minimum);
+void SetQuiet(bool quiet);
+} // namespace Log
+
+} // namespace drift

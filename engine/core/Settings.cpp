@@ -1,0 +1,384 @@
+#include "engine/core/Settings.h"
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <system_error>
+
+namespace drift {
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class ValueType : int { Int = 0, Float = 1, Text = 2 };
+
+const char* TypeName(int type) {
+    switch (type) {
+    case static_cast<int>(ValueType::Int): return "integer";
+    case static_cast<int>(ValueType::Float): return "float";
+    case static_cast<int>(ValueType::Text): return "text";
+    }
+    return "unknown";
+}
+
+// What to do about a failed call: wait it out, give up on the file, or keep the file aside.
+enum class Failure { Transient, Unusable, Unreadable };
+
+Failure Classify(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_INTERRUPT:
+    case SQLITE_PROTOCOL: return Failure::Transient;
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return Failure::Unusable;
+    default: return Failure::Unreadable; // NOTADB, CORRUPT, a foreign schema, ...
+    }
+}
+
+bool ValidUtf8(const unsigned char* s, int n) {
+    int i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        int extra;
+        unsigned cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= n || (s[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        static constexpr unsigned kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+// WAL with synchronous=NORMAL: a commit is in the WAL file (the OS's page cache) when the call
+// returns, so a crash or kill of the game loses nothing; only a power cut can drop the last few
+// commits, and never corrupts the file. That avoids an fsync on every set, which FULL would cost.
+constexpr const char* kSetup = "PRAGMA journal_mode=WAL;"
+                               "PRAGMA synchronous=NORMAL;"
+                               "CREATE TABLE IF NOT EXISTS settings ("
+                               " key TEXT PRIMARY KEY NOT NULL,"
+                               " type INTEGER NOT NULL,"
+                               " value) WITHOUT ROWID;";
+constexpr const char* kGet = "SELECT type, value FROM settings WHERE key = ?1";
+constexpr const char* kPut = "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3) "
+                             "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kHas = "SELECT 1 FROM settings WHERE key = ?1";
+constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM settings";
+
+// Another process (a second game window, a tool) may hold the lock for a moment.
+constexpr int kBusyTimeoutMs = 2000;
+
+struct OpenError {
+    int rc;
+    std::string message;
+};
+
+} // namespace
+
+struct Settings::Impl {
+    fs::path file;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* has = nullptr;
+    sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* delAll = nullptr;
+    bool inMemory = false;
+    std::mutex mutex;
+
+    explicit Impl(fs::path f) : file(std::move(f)) { Open(); }
+    ~Impl() { Close(); }
+
+    void Close() {
+        for (sqlite3_stmt** s : {&get, &put, &has, &del, &delAll}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    std::optional<OpenError> TryOpen(const std::string& name, int flags) {
+        Close();
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+        auto fail = [&](int code) {
+            OpenError e{code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+            Close();
+            return e;
+        };
+        if (rc != SQLITE_OK) return fail(rc);
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        if ((rc = sqlite3_exec(db, kSetup, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+        if ((rc = QuickCheck()) != SQLITE_OK) return fail(rc);
+        for (auto [sql, stmt] : {std::pair{kGet, &get}, {kPut, &put}, {kHas, &has}, {kDelete, &del},
+                                 {kDeleteAll, &delAll}}) {
+            if ((rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr)) != SQLITE_OK)
+                return fail(rc);
+        }
+        return std::nullopt;
+    }
+
+    // A file with a good header can still hold broken pages; find out now, not on some later get.
+    int QuickCheck() {
+        sqlite3_stmt* check = nullptr;
+        int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        rc = sqlite3_step(check);
+        if (rc == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            rc = text && std::string_view(text) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+        }
+        sqlite3_finalize(check);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    void Open() {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        std::optional<OpenError> error = TryOpen(file.string(), flags);
+        if (!error) return;
+        Failure kind = Classify(error->rc);
+        if (kind == Failure::Unreadable) {
+            KeepFileAside(error->message);
+            if (inMemory) return;
+            error = TryOpen(file.string(), flags);
+            if (!error) return;
+            kind = Classify(error->rc);
+        }
+        if (kind == Failure::Transient) {
+            // The data may well be fine; leave it alone and try again on the next call.
+            Log::Warn("Settings file {} is not available right now ({}); will retry",
+                      file.string(), error->message);
+            return;
+        }
+        Log::Warn("Settings file {} cannot be used ({}); settings will not be kept after this run",
+                  file.string(), error->message);
+        OpenInMemory();
+    }
+
+    void OpenInMemory() {
+        inMemory = true;
+        if (auto error = TryOpen(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY | SQLITE_OPEN_NOMUTEX))
+            Log::Error("Settings cannot even be kept in memory: {}", error->message);
+    }
+
+    void KeepFileAside(const std::string& reason) {
+        Close();
+        const fs::path aside = Files::KeepAside(file);
+        if (aside.empty()) {
+            Log::Warn("Settings file {} cannot be read ({}) nor moved aside; using defaults for this run",
+                      file.string(), reason);
+            OpenInMemory();
+            return;
+        }
+        // The WAL belongs to the old file: left here it would be replayed into the fresh one.
+        std::error_code ec;
+        for (const char* suffix : {"-wal", "-journal"}) {
+            fs::path side = file;
+            side += suffix;
+            if (fs::exists(side, ec)) {
+                fs::path sideAside = aside;
+                sideAside += suffix;
+                fs::rename(side, sideAside, ec);
+            }
+        }
+        fs::path shm = file;
+        shm += "-shm";
+        fs::remove(shm, ec);
+        Log::Warn("Settings file {} cannot be read ({}); kept it as {} and started with defaults",
+                  file.string(), reason, aside.filename().string());
+    }
+
+    // True when statements are ready; reopens after an earlier transient failure.
+    bool Ready() {
+        if (db) return true;
+        Open();
+        return db != nullptr;
+    }
+
+    // Called after a statement failed. Returns true when a fresh database replaced an unreadable one.
+    bool Failed(int rc, std::string_view what, std::string_view key) {
+        const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        if (Classify(rc) == Failure::Unreadable && !inMemory) {
+            KeepFileAside(message);
+            if (!inMemory) Open();
+            return db != nullptr;
+        }
+        Log::Warn("Could not {} setting \"{}\": {}", what, key, message);
+        return false;
+    }
+
+    static void BindKey(sqlite3_stmt* stmt, const std::string& key) {
+        // Static binding: the key outlives the step, and every use binds again before stepping.
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    }
+
+    // Runs the lookup and hands the row to read; the default when there is no usable row.
+    template <class T, class ReadRow>
+    T Get(const std::string& key, const T& defaultValue, ValueType wanted, ReadRow&& read) {
+        std::lock_guard lock(mutex);
+        if (!Ready()) return defaultValue;
+        BindKey(get, key);
+        const int rc = sqlite3_step(get);
+        T result = defaultValue;
+        if (rc == SQLITE_ROW) {
+            const int type = sqlite3_column_int(get, 0);
+            if (type != static_cast<int>(wanted)) {
+                Log::Warn("Setting \"{}\" is stored as {} but read as {}; using the default", key,
+                          TypeName(type), TypeName(static_cast<int>(wanted)));
+            } else if (std::optional<T> value = read(get)) {
+                result = std::move(*value);
+            } else {
+                Log::Warn("Setting \"{}\" holds an unreadable {} value; using the default", key,
+                          TypeName(type));
+            }
+            sqlite3_reset(get);
+        } else if (rc != SQLITE_DONE) {
+            sqlite3_reset(get);
+            Failed(rc, "read", key);
+        } else {
+            sqlite3_reset(get);
+        }
+        return result;
+    }
+
+    template <class Bind> void Put(const std::string& key, ValueType type, Bind&& bindValue) {
+        std::lock_guard lock(mutex);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!Ready()) return;
+            BindKey(put, key);
+            sqlite3_bind_int(put, 2, static_cast<int>(type));
+            bindValue(put);
+            const int rc = sqlite3_step(put);
+            sqlite3_reset(put);
+            if (rc == SQLITE_DONE) return;
+            // After an unreadable file was replaced, write the value into the fresh one.
+            if (!Failed(rc, "save", key)) return;
+        }
+    }
+
+    bool Has(const std::string& key) {
+        std::lock_guard lock(mutex);
+        if (!Ready()) return false;
+        BindKey(has, key);
+        const int rc = sqlite3_step(has);
+        sqlite3_reset(has);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) Failed(rc, "look up", key);
+        return false;
+    }
+
+    void Delete(sqlite3_stmt* Impl::*which, const std::string& key, bool bindKey) {
+        std::lock_guard lock(mutex);
+        if (!Ready()) return;
+        sqlite3_stmt* stmt = this->*which;
+        if (bindKey) BindKey(stmt, key);
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_DONE) Failed(rc, "delete", key);
+    }
+};
+
+Settings::Settings(const fs::path& file) : file_(file), impl_(std::make_unique<Impl>(file)) {}
+
+Settings::~Settings() = default;
+
+int Settings::GetInt(const std::string& key, int defaultValue) {
+    return impl_->Get<int>(key, defaultValue, ValueType::Int, [](sqlite3_stmt* s) -> std::optional<int> {
+        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
+        const sqlite3_int64 v = sqlite3_column_int64(s, 1);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+        return static_cast<int>(v);
+    });
+}
+
+float Settings::GetFloat(const std::string& key, float defaultValue) {
+    return impl_->Get<float>(key, defaultValue, ValueType::Float, [](sqlite3_stmt* s) -> std::optional<float> {
+        if (sqlite3_column_type(s, 1) != SQLITE_FLOAT) return std::nullopt;
+        return static_cast<float>(sqlite3_column_double(s, 1));
+    });
+}
+
+std::string Settings::GetString(const std::string& key, const std::string& defaultValue) {
+    return impl_->Get<std::string>(
+        key, defaultValue, ValueType::Text, [](sqlite3_stmt* s) -> std::optional<std::string> {
+            if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return std::nullopt;
+            const unsigned char* text = sqlite3_column_text(s, 1);
+            const int size = sqlite3_column_bytes(s, 1);
+            if (!text || !ValidUtf8(text, size)) return std::nullopt;
+            return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
+        });
+}
+
+void Settings::SetInt(const std::string& key, int value) {
+    impl_->Put(key, ValueType::Int, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+}
+
+void Settings::SetFloat(const std::string& key, float value) {
+    // SQLite stores NaN as NULL, which would read back as a broken value; keep the old one instead.
+    if (std::isnan(value)) {
+        Log::Warn("Setting \"{}\" was given NaN; not saved", key);
+        return;
+    }
+    impl_->Put(key, ValueType::Float, [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
+}
+
+void Settings::SetString(const std::string& key, const std::string& value) {
+    impl_->Put(key, ValueType::Text, [&value](sqlite3_stmt* s) {
+        sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    });
+}
+
+bool Settings::HasKey(const std::string& key) { return impl_->Has(key); }
+
+void Settings::DeleteKey(const std::string& key) { impl_->Delete(&Impl::del, key, true); }
+
+void Settings::DeleteAll() { impl_->Delete(&Impl::delAll, "*", false); }
+
+namespace {
+std::mutex mainMutex;
+std::unique_ptr<Settings> mainSettings;
+} // namespace
+
+Settings& Settings::Main() {
+    std::lock_guard lock(mainMutex);
+    if (!mainSettings) mainSettings = std::make_unique<Settings>(Files::DataFolder() / "settings.db");
+    return *mainSettings;
+}
+
+void Settings::ResetMain() {
+    std::lock_guard lock(mainMutex);
+    mainSettings.reset();
+}
+
+} // namespace drift

@@ -1,0 +1,28 @@
+#pragma once
+// How the desktop program starts the game: the build list, the main scene, and the headless
+// autoplay of the shipped levels.
+#include <string>
+
+namespace drift {
+class Engine;
+}
+
+namespace drift::game {
+
+struct GameOptions {
+    bool headless = false;
+    int startLevel = 0;      // --level N: start level N (1-based) at once instead of the lobby
+    bool autoplay = false;   // --autoplay: play levels from the hint table and report
+    int firstLevel = 1;      // --levels A-B
+    int lastLevel = -1;      // -1: up to the last level of the build list
+    bool debugOverlays = false;
+};
+
+// Sets the build list (main scene, then one scene per level file) and loads the main scene.
+void Install(Engine& engine, const GameOptions& options);
+
+// Plays the chosen levels through the real game with the hint table's moves, prints a line per
+// level and "N passed, M failed", and returns the process exit code.
+int RunAutoplay(Engine& engine, const GameOptions& options);
+
+} // namespace drift::game

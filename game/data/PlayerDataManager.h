@@ -1,0 +1,122 @@
+#pragma once
+// Everything the game remembers about the player between runs, one settings key per value.
+// Every get reads the settings store and every set writes it; nothing is cached here except
+// the level record, so a value survives the process being killed right after it was set.
+#include "engine/core/Object.h"
+#include "game/core/Event.h"
+#include "game/core/Types.h"
+#include "game/data/DataLevel.h"
+#include "game/data/DataTables.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct GameDataTables;
+
+class PlayerDataManager : public drift::Behaviour {
+public:
+    // Raised by Profile when coins or keys change.
+    Event<TypeItem> actionUITop;
+
+    // The tables the screens reach through this manager. SetTables keeps the bundle alive.
+    const DataTexture* dataTexture = nullptr;
+    const DataRewardEndGame* dataRewardEndGame = nullptr;
+    const DataLuckyWheel* dataLuckyWheel = nullptr;
+    void SetTables(std::shared_ptr<const GameDataTables> tables);
+    const std::shared_ptr<const GameDataTables>& Tables() const { return tables_; }
+
+    // Coins and keys.
+    int GetGold();
+    void SetGold(int count);
+    int GetKey();
+    void SetKey(int count);
+
+    // Items.
+    bool GetUnlockSkin(TypeEquipment type, int id);
+    // Owns the item and equips it at once.
+    void SetUnlockSkin(TypeEquipment type, int id);
+    // Locks the item again; what is equipped does not change.
+    void SetDelockSkin(TypeEquipment type, int id);
+    int GetIdEquipSkin(TypeEquipment type);
+    void SetIdEquipSkin(TypeEquipment type, int id);
+    int GetNumberWatchVideoSkin(TypeEquipment type, int id);
+    void SetNumberWatchVideoSkin(TypeEquipment type, int id, int number);
+    // Owned character looks (HAT 0 to 9), in increasing order.
+    std::vector<int> GetAllUnlockSkin();
+
+    // End-of-level rewards.
+    int GetCurrentIndexRewardEndGame();
+    void SetCurrentIndexRewardEndGame(int index);
+    int GetProcessReceiveRewardEndGame();
+    void SetProcessReceiveRewardEndGame(int number);
+
+    // Lucky wheel.
+    bool GetFreeSpin();
+    void SetFreeSpin(bool isFree);
+    std::string GetTimeLoginSpinFreeWheel();
+    void SetTimeLoginSpinFreeWheel(const std::string& time);
+    // Defaults to the wheel table's daily spin count.
+    int GetNumberWatchDailyVideo();
+    void SetNumberWatchDailyVideo(int number);
+    std::string GetTimeLoginSpinVideo();
+    void SetTimeLoginSpinVideo(const std::string& time);
+    int GetNumberWatchVideoSpin();
+    void SetNumberWatchVideoSpin(int count);
+
+    // Lobby gift.
+    std::string GetTimeLoginOpenGift();
+    void SetTimeLoginOpenGift(const std::string& time);
+
+    // Settings.
+    bool GetSoundSetting();
+    void SetSoundSetting(bool isOn);
+    bool GetMusicSetting();
+    void SetMusicSetting(bool isOn);
+    bool GetViberateSetting();
+    void SetViberateSetting(bool isOn);
+
+    // Play counter: set to -1 when a rewarded video pays out.
+    int GetNumberPlay();
+    void SetNumberPlay(int num);
+
+    // The level record: read from the store on the first call, then held in memory. A stored
+    // text that is not a record gives a fresh record, not kept, and is set aside under
+    // KEY_DATA_LEVEL_UNREADABLE so that a later store does not lose it.
+    DataLevel GetDataLevel();
+    // Holds and stores the record, and raises the highest level reached to its level.
+    void SetDataLevel(const DataLevel& dataLevel);
+    int GetMaxLevelReached();
+
+    // Stored keys.
+    static constexpr const char* KEY_DATA_LEVEL = "DataLevel";
+    static constexpr const char* KEY_DATA_LEVEL_UNREADABLE = "DataLevelUnreadable";
+    static constexpr const char* KEY_DATA_MAX_LEVEL_REACHED = "DataMaxLevelReached";
+    static constexpr const char* KEY_GOLD = "GOLD";
+    static constexpr const char* KEY_KEY = "KEY";
+    static constexpr const char* KEY_CURRENT_REWARD_END_GAME = "CurrentRewardEndGame";
+    static constexpr const char* KEY_PROCESS_RECEIVE_END_GAME = "ProcessReceiveEndGame";
+    static constexpr const char* KEY_FREE_SPIN = "FreeSpin";
+    static constexpr const char* KEY_TIME_SPIN_FREE_WHEEL = "TimeSpinFreeWheel";
+    static constexpr const char* KEY_NUMBER_WATCH_DAILY_VIDEO = "NumberWatchDailyVideo";
+    static constexpr const char* KEY_TIME_LOGIN_SPIN_VIDEO = "TimeLoginSpinVideo";
+    static constexpr const char* KEY_NUMBER_WATCH_VIDEO_SPIN = "NumberWatchVideoSpin";
+    static constexpr const char* KEY_TIME_LOGIN_OPEN_GIFT = "TimeLoginOpenGift";
+    static constexpr const char* KEY_SOUND_SETTING = "SoundSetting";
+    static constexpr const char* KEY_MUSIC_SETTING = "MusicSetting";
+    static constexpr const char* KEY_VIBERATE_SETTING = "ViberateSetting";
+    static constexpr const char* KEY_NUMBER_PLAY = "NumberPlay";
+    // "DataTypeSkinHAT3", "DataEquipSkinHAT", "DataNumberWatchVideoHAT3".
+    static std::string KeyUnlockSkin(TypeEquipment type, int id);
+    static std::string KeyEquipSkin(TypeEquipment type);
+    static std::string KeyNumberWatchVideoSkin(TypeEquipment type, int id);
+
+    static constexpr int kCharacterLookCount = 10;
+
+private:
+    void SetMaxLevelReached(int currentLevel);
+
+    std::shared_ptr<const GameDataTables> tables_;
+    std::optional<DataLevel> dataLevel;
+};

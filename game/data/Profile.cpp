@@ -1,0 +1,25 @@
+#include "game/data/Profile.h"
+
+#include "game/data/PlayerDataManager.h"
+
+Profile::Profile(PlayerDataManager& playerData) : playerData_(playerData) {
+    if (!playerData_.GetUnlockSkin(TypeEquipment::HAT, 0))
+        playerData_.SetUnlockSkin(TypeEquipment::HAT, 0);
+    if (playerData_.GetIdEquipSkin(TypeEquipment::HAT) == -1)
+        playerData_.SetIdEquipSkin(TypeEquipment::HAT, 0);
+}
+
+int Profile::GetGold() { return playerData_.GetGold(); }
+int Profile::GetKey() { return playerData_.GetKey(); }
+int Profile::GetNumberPlay() { return playerData_.GetNumberPlay(); }
+void Profile::SetNumberPlay(int num) { playerData_.SetNumberPlay(num); }
+
+void Profile::AddGold(int goldBonus, const std::string& /*analytic*/) {
+    playerData_.SetGold(playerData_.GetGold() + goldBonus);
+    playerData_.actionUITop.Invoke(TypeItem::Coin);
+}
+
+void Profile::AddKey(int amount, const std::string& /*analytic*/) {
+    playerData_.SetKey(playerData_.GetKey() + amount);
+    if (amount == 1) playerData_.actionUITop.Invoke(TypeItem::Key);
+}

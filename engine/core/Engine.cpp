@@ -99,6 +99,8 @@ void Engine::Step(float realSeconds) {
     CompleteSceneRequests();
     for (auto& s : systems_) s->OnFrameStart();
     Input::BeginFrame();
+    // By index: a handler run by a system may make the first object that installs another one.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput();
 
     accumulator_ += t.deltaTime;
     int steps = 0;

@@ -60,6 +60,8 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
     virtual void OnFrameStart() {}
+    // Right after this frame's touches and keys became visible, before physics and Update.
+    virtual void OnInput() {}
     virtual void OnFixedStep(float dt) {}
     virtual void OnRender() {}
     virtual void OnFrameEnd() {}

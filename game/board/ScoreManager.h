@@ -1,0 +1,20 @@
+#pragma once
+// Counts the level's targets and lives. The level manager asks it every in-game frame whether
+// the level is lost and lets it open the exit once every target is smashed.
+#include "engine/core/Object.h"
+
+class ScoreManager : public drift::Behaviour {
+public:
+    int scoreToEndOfThisLevel = 0;
+    int currentScore = 0;
+    int lifeBeginning = 1;
+    int lifeLeft = 1;
+    bool isDoorOpened = false;
+
+    void receiveDamage();
+    void IncreaseScore();
+    void checkGateAndOpen();
+    bool checkLoseLevel() const;
+
+    void Start() override;
+};

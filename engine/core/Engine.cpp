@@ -97,7 +97,7 @@ void Engine::Step(float realSeconds) {
     t.time += t.deltaTime;
 
     CompleteSceneRequests();
-    for (auto& s : systems_) s->OnFrameStart();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart();
     Input::BeginFrame();
     // By index: a handler run by a system may make the first object that installs another one.
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput();
@@ -128,9 +128,9 @@ void Engine::Step(float realSeconds) {
             Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
     }
     tweens_->Update(t.deltaTime, t.unscaledDeltaTime);
-    for (auto& s : systems_) s->OnRender();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
     routines_->RunEndOfFrame();
-    for (auto& s : systems_) s->OnFrameEnd();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
 
     auto& timed = TimedDestroys();
     for (size_t i = 0; i < timed.size();) {
@@ -171,7 +171,7 @@ void Engine::FixedStep() {
         if (c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled())
             Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
     }
-    for (auto& s : systems_) s->OnFixedStep(t.fixedDeltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(t.fixedDeltaTime);
     routines_->RunFixedStep();
     t.deltaTime = saved;
     t.inFixedStep = false;

@@ -1,0 +1,89 @@
+#pragma once
+// Inside of the physics bridge, shared by its sources. Not for game code.
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace drift {
+
+inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+struct PhysicsWorld::Impl {
+    // What one side of a contact needs to build its report.
+    struct ContactInfo {
+        int count = 0;
+        b2Vec2 normal{0, 0}; // from a toward b
+        b2Vec2 points[2];
+        float separations[2] = {0, 0};
+    };
+    struct Pair {
+        std::uint64_t key = 0;
+        Collider2D* a = nullptr; // the lower id
+        Collider2D* b = nullptr;
+        std::shared_ptr<detail::Life> lifeA, lifeB;
+        bool trigger = false;
+        bool announced = false; // its enter was delivered, so it is owed an exit
+        bool seen = false;
+        std::uint64_t serial = 0;
+        ContactInfo info;
+    };
+    enum class Report { Enter, Stay, Exit };
+    struct Event {
+        Report report;
+        Pair pair;
+    };
+
+    explicit Impl(PhysicsWorld& owner) : self(owner), world(b2Vec2(0, 0)) {
+        world.SetAllowSleeping(false);
+    }
+
+    PhysicsWorld& self;
+    b2World world;
+    long steps = 0;
+    std::uint64_t nextSerial = 1;
+    std::vector<Rigidbody2D*> bodies;   // with a Box2D body, in the order they got one
+    std::vector<Collider2D*> colliders; // with a fixture, in the order they got one
+    std::vector<Pair> active;           // contacts reported so far, oldest first
+    std::unordered_map<std::uint64_t, std::size_t> index;
+    std::vector<Pair> current;          // scratch: contacts touching after this step
+    std::vector<Event> events;          // scratch
+
+    // Bodies and colliders.
+    void AddBody(Rigidbody2D& rb);
+    void RemoveBody(Rigidbody2D& rb);
+    void Attach(Collider2D& c);
+    void Detach(Collider2D& c, bool owedExits);
+    Rigidbody2D* NearestBody(const Collider2D& c) const;
+    std::uint64_t PoseSignature(const Collider2D& c) const;
+    void SyncBody(Rigidbody2D& rb);
+    void WriteBack(Rigidbody2D& rb);
+
+    // Contacts.
+    void Step(float dt);
+    void Collect();
+    void CollectKinematic(Rigidbody2D& rb);
+    void AddCurrent(b2Fixture* fa, b2Fixture* fb, bool trigger, const b2Manifold* manifold);
+    void Diff();
+    void Deliver(std::vector<Event>& list);
+    void DeliverOne(const Event& e);
+    void EndContacts(Collider2D& c);
+    void EndContacts(Rigidbody2D& rb);
+    void Reindex();
+    bool IsTouching(const Collider2D& a, const Collider2D& b) const;
+
+    static std::uint64_t Key(const Collider2D& a, const Collider2D& b) {
+        std::uint64_t lo = a.id() < b.id() ? a.id() : b.id();
+        std::uint64_t hi = a.id() < b.id() ? b.id() : a.id();
+        return (hi << 32) | lo;
+    }
+};
+
+} // namespace drift

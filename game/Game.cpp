@@ -1,0 +1,107 @@
+// The build list of the game and the main scene, built in code.
+#include "game/Game.h"
+
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/RenderSystem.h"
+#include "game/core/CameraController.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/data/DataTableLoader.h"
+#include "game/data/PlayerDataManager.h"
+#include "game/data/ProgressSaveLoad.h"
+#include "game/level/Catalogue.h"
+
+#include <exception>
+#include <memory>
+
+namespace drift::game {
+namespace {
+
+// Stands in a level scene whose file could not be read or built, so the game moves on to the
+// next level instead of waiting for a level manager that never comes.
+class BrokenLevel : public Behaviour {
+public:
+    explicit BrokenLevel(int buildIndex) : buildIndex_(buildIndex) {}
+    void Start() override {
+        if (GameManager::Instance) GameManager::Instance->OnLevelFailedToLoad(buildIndex_);
+    }
+
+private:
+    int buildIndex_;
+};
+
+void BuildMainScene(const std::shared_ptr<const GameDataTables>& tables) {
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    auto* cameraController = cameraObject->AddComponent<CameraController>();
+    cameraController->camera = camera;
+
+    GameObject* joystick = GameObject::Create("Movement");
+    joystick->SetActive(false);
+
+    GameObject* managers = GameObject::Create("GameManager");
+    auto* playerData = managers->AddComponent<PlayerDataManager>();
+    if (tables) playerData->SetTables(tables);
+    auto* gameManager = managers->AddComponent<GameManager>();
+    gameManager->playerDataManager = playerData;
+    gameManager->mainCamera = cameraController;
+    gameManager->movementJoystick = joystick;
+}
+
+void BuildLevelScene(const level::Level& level) {
+    GameObject* root = GameObject::Create(level.name.empty() ? level.fileName : level.name);
+    root->AddComponent<LevelManager>();
+}
+
+} // namespace
+
+void Install(Engine& engine, const GameOptions& options) {
+    InstallPresentation(engine);
+
+    std::shared_ptr<const GameDataTables> tables;
+    try {
+        tables = std::make_shared<const GameDataTables>(DataTableLoader::LoadAll(Assets::Root()));
+    } catch (const std::exception& error) {
+        // The game still runs on broken tables; what needs them shows nothing.
+        Log::Error("{}", error.what());
+    }
+
+    std::vector<SceneDefinition> scenes;
+    scenes.push_back({"Main", [tables](Scene&) { BuildMainScene(tables); }});
+
+    auto catalogue = std::make_shared<level::Catalogue>(level::LoadCatalogue(Assets::Root()));
+    if (catalogue->listError) Log::Error("{}", catalogue->listError->Message());
+    for (std::size_t i = 0; i < catalogue->levels.size(); ++i) {
+        const int buildIndex = static_cast<int>(i) + 1;
+        const level::CatalogueLevel& entry = catalogue->levels[i];
+        scenes.push_back({entry.entry.file, [catalogue, i, buildIndex](Scene&) {
+                              const level::CatalogueLevel& e = catalogue->levels[i];
+                              if (!e.level) {
+                                  Log::Error("{}", e.error ? e.error->Message()
+                                                           : "level " + e.entry.file + " is missing");
+                                  GameObject::Create("BrokenLevel")->AddComponent<BrokenLevel>(buildIndex);
+                                  return;
+                              }
+                              try {
+                                  BuildLevelScene(*e.level);
+                              } catch (const std::exception& error) {
+                                  Log::Error("Building level {} failed: {}", e.entry.file, error.what());
+                                  GameObject::Create("BrokenLevel")->AddComponent<BrokenLevel>(buildIndex);
+                              }
+                          }});
+    }
+    engine.SetBuildList(std::move(scenes));
+
+    // Before the first scene loads: the version check and the one-time progress migration.
+    Log::Info("Application Version : {}", DRIFT_VERSION_NAME);
+    Log::Info("Before scene loaded");
+    ProgressSaveLoad::InitVersion();
+
+    engine.LoadSceneAsync(0);
+}
+
+} // namespace drift::game

@@ -1,0 +1,237 @@
+#include "game/core/GameManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "game/core/CameraController.h"
+#include "game/core/LevelManager.h"
+#include "game/data/PlayerDataManager.h"
+#include "game/data/Profile.h"
+#include "game/data/ProgressSaveLoad.h"
+
+bool ShouldShowInterEndGame(int level, bool remoteShowInter) {
+    return level > 3 && remoteShowInter;
+}
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+void GameManager::Awake() {
+    drift::Log::Info("{}", drift::Files::DataFolder().string());
+    Instance = this;
+    drift::Time::SetTargetFrameRate(60);
+    gameStateController_ = std::make_unique<GameFSM>(*this);
+    if (!playerDataManager) playerDataManager = drift::FindObjectOfType<PlayerDataManager>(true);
+    profile_ = std::make_unique<::Profile>(*playerDataManager);
+    dataLevel = playerDataManager->GetDataLevel();
+    drift::Log::Info("GameManager Awake {}", dataLevel.displayLevel);
+}
+
+void GameManager::Start() {
+    PlayBGM();
+    ProgressSaveLoad::Load();
+    LoadBannerAds();
+    LoadLevel();
+    if (mainCamera) mainCamera->Init();
+}
+
+void GameManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::Update() {
+    if (currentLevelManager) gameStateController_->Update();
+}
+
+void GameManager::LateUpdate() {
+    if (currentLevelManager) gameStateController_->LateUpdate();
+}
+
+void GameManager::FixedUpdate() {
+    if (currentLevelManager) gameStateController_->FixedUpdate();
+}
+
+// --- loading ---
+
+bool GameManager::LevelInBuild(int level) const {
+    return level >= 1 && level < drift::SceneManager::sceneCountInBuildSettings();
+}
+
+void GameManager::BeginLoad() {
+    IsLevelLoading = true;
+    auto& engine = drift::Engine::Get();
+    if (dataLevel.level != 0 && engine.LoadedScenes().size() > 1) {
+        for (drift::Scene* scene : engine.LoadedScenes()) {
+            if (scene->buildIndex() >= 1) {
+                engine.UnloadSceneAsync(scene->buildIndex());
+                break;
+            }
+        }
+    }
+    currentLevelManager.reset();
+}
+
+void GameManager::FinishLoad() {
+    StopSoundLoops();
+    if (!LevelInBuild(dataLevel.level)) {
+        // Only when the build has no level scene at all; the record was already reset.
+        drift::Log::Error("There is no level scene to load");
+        return;
+    }
+    drift::SceneManager::LoadSceneAsync(dataLevel.level, drift::LoadSceneMode::Additive);
+    OpenLoading(true);
+}
+
+void GameManager::LoadLevel() {
+    BeginLoad();
+    drift::Log::Info("datalevel is {}", dataLevel.ToString());
+    drift::Log::Info("{}", dataLevel.level);
+    if (!LevelInBuild(dataLevel.level)) ResetDataLevelToFirst();
+    FinishLoad();
+}
+
+void GameManager::LoadLevelWithIndex(int index) {
+    BeginLoad();
+    DataLevel record;
+    record.level = index;
+    record.displayLevel = index;
+    dataLevel = record;
+    playerDataManager->SetDataLevel(dataLevel);
+    drift::Log::Info("{}", index);
+    // The selector only offers level scenes; anything else starts again at level 1.
+    if (!LevelInBuild(dataLevel.level)) ResetDataLevelToFirst();
+    resetAdsBaitCounter = 0;
+    FinishLoad();
+}
+
+void GameManager::LoadNextLevel() {
+    BeginLoad();
+    AdvanceDataLevel();
+    if (!LevelInBuild(dataLevel.level)) ResetDataLevelToFirst();
+    resetAdsBaitCounter = 0;
+    FinishLoad();
+}
+
+void GameManager::AdvanceDataLevel() {
+    dataLevel.level += 1;
+    dataLevel.displayLevel += 1;
+    if (dataLevel.maxLevelReached < dataLevel.level) dataLevel.maxLevelReached = dataLevel.level;
+    playerDataManager->SetDataLevel(dataLevel);
+}
+
+void GameManager::ResetDataLevelToFirst() {
+    dataLevel.level = 1;
+    dataLevel.displayLevel = 1;
+    playerDataManager->SetDataLevel(dataLevel);
+}
+
+void GameManager::OnLevelFinishedLoading(LevelManager* levelManager) {
+    failedLoadsInARow_ = 0;
+    currentLevelManager = levelManager;
+    gameStateController_->ChangeState(GameState::LOBBY);
+    OpenLoading(false);
+    IsLevelLoading = false;
+    ShowLobbyScreen();
+}
+
+void GameManager::OnLevelFailedToLoad(int buildIndex) {
+    ++failedLoadsInARow_;
+    const int levels = drift::SceneManager::sceneCountInBuildSettings() - 1;
+    if (failedLoadsInARow_ >= levels) {
+        drift::Log::Error("No level of the build could be loaded");
+        return;
+    }
+    drift::Log::Error("Level {} could not be built; going on with the next level", buildIndex);
+    LoadNextLevel();
+}
+
+// --- play ---
+
+void GameManager::StartCurrentLevel() {
+    gameStateController_->ChangeState(GameState::IN_GAME);
+    if (LevelManager* levelManager = CurrentLevelManager()) levelManager->SetSwipeInputActive(true);
+}
+
+void GameManager::DelayedEndgame(LevelResult result) {
+    StartRoutine(&GameManager::EndGameAfterDelay, result);
+}
+
+drift::Routine GameManager::EndGameAfterDelay(LevelResult result) {
+    co_await drift::Wait(kEndGameDelay);
+    EndCurrentLevel(result);
+}
+
+void GameManager::EndCurrentLevel(LevelResult result) {
+    gameStateController_->ChangeState(GameState::END_GAME);
+    if (result == LevelResult::Win) AdvanceDataLevel();
+}
+
+void GameManager::Revive() {
+    if (LevelManager* levelManager = CurrentLevelManager()) levelManager->Revive();
+    gameStateController_->ChangeState(GameState::REVIVE);
+    PlaySoundRevive();
+}
+
+void GameManager::Pause() {
+    drift::Time::SetTimeScale(0);
+    EnableJoystick(false);
+}
+
+void GameManager::Resume() {
+    drift::Time::SetTimeScale(1);
+    const int state = gameStateController_->GetCurrentState();
+    if (state == static_cast<int>(GameState::IN_GAME) ||
+        state == static_cast<int>(GameState::REVIVE))
+        EnableJoystick(true);
+}
+
+void GameManager::EnableJoystick(bool enabled) {
+    if (movementJoystick) movementJoystick->SetActive(enabled);
+}
+
+// --- adverts ---
+
+void GameManager::LoadBannerAds() {}
+
+void GameManager::ShowInterAds(const std::string& placement) {
+    drift::Log::Info("Interstitial requested for {}", placement);
+}
+
+void GameManager::ShowInterAdsEndGame(const std::string& placement) {
+    if (dataLevel.level <= 3) {
+        drift::Log::Info("Endgamme < dataLevel 4");
+        return;
+    }
+    if (!ShouldShowInterEndGame(dataLevel.level, RemoteShowInter())) {
+        drift::Log::Info("config_show_ads_inter false");
+        return;
+    }
+    drift::Log::Info("Interstitial requested for {}", placement);
+}
+
+bool GameManager::RemoteShowInter() { return false; }
+
+bool GameManager::CheckLoseRetryInter() {
+    if (loseRetryInterCounter <= kLoseRetryInterThreshold) return false;
+    ShowInterAdsEndGame("end_game_lose");
+    loseRetryInterCounter = 0;
+    return true;
+}
+
+// --- screens and sound ---
+
+void GameManager::ShowLobbyBars() {}
+void GameManager::ShowLobbyScreen() {}
+void GameManager::ShowInGameBars(bool baitAnimation) {}
+void GameManager::OpenChestKey(const RewardEndGame& reward) {
+    drift::Log::Info("Chest of keys with reward {} {}", TypeEquipmentName(reward.Type), reward.Id);
+}
+void GameManager::ShowLoseScreen() {}
+bool GameManager::ShowWinScreen(int gold) { return false; }
+void GameManager::OpenLoading(bool isLoading) {}
+void GameManager::PlayBGM() {}
+void GameManager::StopBGM() {}
+void GameManager::StopSoundLoops() {}
+void GameManager::StopLoopsAndVibrateForEnd() {}
+void GameManager::PlaySoundRevive() {}
+void GameManager::OfferFreeSkin() {}

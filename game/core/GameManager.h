@@ -1,0 +1,126 @@
+#pragma once
+// The one long-lived object of the main scene: owns the state machine and the wallet, holds the
+// level record, loads level scenes one at a time beside the main scene, ends levels and decides
+// the next one. Reached from anywhere as GameManager::Instance.
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "game/core/GameFSM.h"
+#include "game/core/Types.h"
+#include "game/data/DataLevel.h"
+
+#include <memory>
+#include <string>
+
+class CameraController;
+class LevelManager;
+class PlayerDataManager;
+class Profile;
+class UiController;
+
+// The interstitial between levels: never up to level 3, and only when remote configuration
+// allows it.
+bool ShouldShowInterEndGame(int level, bool remoteShowInter);
+// How long a decided level waits before its end screen.
+constexpr float kEndGameDelay = 0.5f;
+// Wins without an accepted trial before the next level offers a free skin.
+constexpr int kFreeSkinEveryWins = 5;
+// Losses and in-game resets after which the retry asks for an interstitial.
+constexpr int kLoseRetryInterThreshold = 5;
+constexpr int kAdsBaitThreshold = 4;
+
+class GameManager : public drift::Behaviour {
+public:
+    static inline GameManager* Instance = nullptr;
+
+    // Main scene references.
+    drift::Ref<UiController> uiController;
+    drift::Ref<CameraController> mainCamera;
+    drift::Ref<PlayerDataManager> playerDataManager;
+
+    drift::Ref<LevelManager> currentLevelManager;
+    bool IsLevelLoading = false;
+    DataLevel dataLevel;
+    bool isNextLoadWillBeWithHint = false;
+
+    int freeSkinChangeCounter = 0;
+    int resetAdsBaitCounter = 0;
+    int loseRetryInterCounter = 0;
+    int level9Counter = 0;
+
+    UiController* GetUiController() const { return uiController.get(); }
+    CameraController* MainCamera() const { return mainCamera.get(); }
+    PlayerDataManager* GetPlayerDataManager() const { return playerDataManager.get(); }
+    LevelManager* CurrentLevelManager() const { return currentLevelManager.get(); }
+    int CurrentLevel() const { return dataLevel.level; }
+    GameFSM& GameStateController() { return *gameStateController_; }
+    ::Profile& Profile() { return *profile_; }
+
+    GameManager();
+    ~GameManager() override;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    void LoadLevel();
+    void LoadLevelWithIndex(int index);
+    void LoadNextLevel();
+    void OnLevelFinishedLoading(LevelManager* levelManager);
+    // A level scene whose file could not be built reports here instead; the game goes on
+    // with the next level.
+    void OnLevelFailedToLoad(int buildIndex);
+
+    void StartCurrentLevel();
+    void EndCurrentLevel(LevelResult result);
+    void DelayedEndgame(LevelResult result);
+    void Revive();
+    void Pause();
+    void Resume();
+
+    void LoadBannerAds();
+    void ShowInterAds(const std::string& placement);
+    void ShowInterAdsEndGame(const std::string& placement);
+
+    // The lose screen's retry and the in-game reset: past five losses and resets in a row the
+    // interstitial between levels is asked for and the count starts again. True when it asked.
+    bool CheckLoseRetryInter();
+
+    // The record moves on one level; the first level again after a reset.
+    void AdvanceDataLevel();
+    void ResetDataLevelToFirst();
+
+    // The on-screen joystick control "Movement" of the main scene.
+    drift::Ref<drift::GameObject> movementJoystick;
+    void EnableJoystick(bool enabled);
+
+    // What the states show and play, kept here beside the references they go through.
+    void ShowLobbyBars();
+    void ShowLobbyScreen();
+    void ShowInGameBars(bool baitAnimation);
+    void OpenChestKey(const RewardEndGame& reward);
+    void ShowLoseScreen();
+    // False unless the free skin trial was accepted (the trial then takes the win screen's place).
+    bool ShowWinScreen(int gold);
+    void OpenLoading(bool isLoading);
+    void PlayBGM();
+    void StopBGM();
+    void StopSoundLoops();
+    void StopLoopsAndVibrateForEnd();
+    void PlaySoundRevive();
+    void OfferFreeSkin();
+
+private:
+    drift::Routine EndGameAfterDelay(LevelResult result);
+    void BeginLoad();
+    void FinishLoad();
+    bool LevelInBuild(int level) const;
+    // The remote value "config_show_ads_inter".
+    static bool RemoteShowInter();
+
+    std::unique_ptr<GameFSM> gameStateController_;
+    std::unique_ptr<::Profile> profile_;
+    int failedLoadsInARow_ = 0;
+};

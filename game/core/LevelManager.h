@@ -1,0 +1,33 @@
+#pragma once
+// One in each level scene: reports the scene to the game manager when it is created and decides
+// the level's result, once per loaded scene.
+#include "engine/core/Object.h"
+#include "game/core/Types.h"
+
+class Player;
+class SwipeManager;
+
+class LevelManager : public drift::Behaviour {
+public:
+    LevelResult Result = LevelResult::NotDecided;
+
+    // Wired by the level builder.
+    drift::Ref<SwipeManager> swipeManager;
+    drift::Ref<Player> player;
+
+    bool isEndableLevel = true;
+
+    void Awake() override;
+
+    // The per-frame check of the IN_GAME state: swipes, then loss, then the exit gate. A loss
+    // found in a frame wins over reaching the exit in the same frame.
+    void onUpdateInGame();
+    void EndGame(LevelResult levelResult);
+    void Revive() { Result = LevelResult::NotDecided; }
+    LevelResult CheckGameResult() const { return Result; }
+    // Offers a free skin trial when the game manager's win counter has reached the given count.
+    void GiveFreeSkinThisRound(int afterManyRound);
+
+    // The swipe input is off in the lobby and on while playing.
+    void SetSwipeInputActive(bool active);
+};

@@ -31,11 +31,12 @@ TypeEquipment ReadTypeEquipment(const JsonNode& node) {
 }
 
 int ReadItemId(const JsonNode& node, TypeEquipment type, const DataTexture& items) {
-    int id = node.AsInt(0, kAny);
+    int id = node.AsInt(INT_MIN, kAny);
+    int first = DataTexture::FirstId(type);
     int count = items.Count(type);
-    if (id >= count)
-        node.Fail(fmt::format("{} id {} is outside the {} icon list (ids 0 to {})",
-                              TypeEquipmentName(type), id, KindLower(type), count - 1));
+    if (id < first || id >= count)
+        node.Fail(fmt::format("{} id {} is outside the {} icon list (ids {} to {})",
+                              TypeEquipmentName(type), id, KindLower(type), first, count - 1));
     return id;
 }
 
@@ -204,13 +205,18 @@ DataTexture DataTableLoader::ParseDataTexture(std::string text, const std::strin
     }
     struct Plain {
         const char* key;
+        TypeEquipment type;
         std::size_t max;
         std::vector<Sprite>* icons;
         std::vector<std::string>* names;
     };
-    for (const Plain& list : {Plain{"skins", SIZE_MAX, &t.ListIconSkins, &t.ListNameSkins},
-                              Plain{"pets", kMaxPets, &t.ListIconPets, &t.ListNamePets},
-                              Plain{"skills", SIZE_MAX, &t.ListIconSkills, &t.ListNameSkills}}) {
+    for (const Plain& list :
+         {Plain{"skins", TypeEquipment::SKIN, SIZE_MAX, &t.ListIconSkins, &t.ListNameSkins},
+          Plain{"pets", TypeEquipment::PET, kMaxPets, &t.ListIconPets, &t.ListNamePets},
+          Plain{"skills", TypeEquipment::SKILL, SIZE_MAX, &t.ListIconSkills, &t.ListNameSkills}}) {
+        // Ids below the kind's first id have no item: their slots stay empty.
+        list.icons->resize(static_cast<std::size_t>(DataTexture::FirstId(list.type)));
+        list.names->resize(list.icons->size());
         for (const JsonNode& e : SizedArray(root, list.key, 1, list.max, list.key).Elements()) {
             e.ExpectOnlyFields({"id", "name", "icon"});
             CheckIdIsPosition(e, list.icons->size());
@@ -335,12 +341,14 @@ DataNotification DataTableLoader::ParseDataNotification(std::string text, const 
     return n;
 }
 
-GameDataTables DataTableLoader::LoadAll(const std::filesystem::path& assetsFolder) {
+GameDataTables DataTableLoader::LoadAll(const std::filesystem::path& assetsFolder,
+                                        bool checkPictures) {
+    const std::filesystem::path pictures = checkPictures ? assetsFolder : std::filesystem::path{};
     GameDataTables t;
     t.texture = ParseDataTexture(ReadFile(assetsFolder, DataTableFiles::Texture),
-                                 DataTableFiles::Texture, assetsFolder);
+                                 DataTableFiles::Texture, pictures);
     t.textureSkin = ParseDataTextureSkin(ReadFile(assetsFolder, DataTableFiles::TextureSkin),
-                                         DataTableFiles::TextureSkin, t.texture, assetsFolder);
+                                         DataTableFiles::TextureSkin, t.texture, pictures);
     t.luckyWheel = ParseDataLuckyWheel(ReadFile(assetsFolder, DataTableFiles::LuckyWheel),
                                        DataTableFiles::LuckyWheel, t.texture);
     t.shopSkin = ParseDataShopSkin(ReadFile(assetsFolder, DataTableFiles::ShopSkin),
@@ -354,4 +362,13 @@ GameDataTables DataTableLoader::LoadAll(const std::filesystem::path& assetsFolde
                      t.texture.Count(TypeEquipment::PET), t.texture.Count(TypeEquipment::SKILL),
                      t.rewardEndGame.Datas.size());
     return t;
+}
+
+std::optional<GameDataTables> DataTableLoader::TryLoadAll(const std::filesystem::path& assetsFolder) {
+    try {
+        return LoadAll(assetsFolder, false);
+    } catch (const DataTableError& e) {
+        drift::Log::Error("{}", e.what());
+        return std::nullopt;
+    }
 }

@@ -5,6 +5,7 @@
 #include "game/data/JsonSource.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 struct GameDataTables {
@@ -34,7 +35,13 @@ public:
     static constexpr int kWheelSlices = 8;
     static constexpr int kWheelBarSpins = 20;  // the milestone bar spans 20 spins
 
-    static GameDataTables LoadAll(const std::filesystem::path& assetsFolder);
+    // Every table, checked against the others. With checkPictures, every picture a table names
+    // must exist in the assets folder too (authoring checks; the game itself draws nothing for
+    // a missing picture).
+    static GameDataTables LoadAll(const std::filesystem::path& assetsFolder, bool checkPictures = true);
+    // As LoadAll without the picture check; a broken table is logged as an error and gives
+    // nothing.
+    static std::optional<GameDataTables> TryLoadAll(const std::filesystem::path& assetsFolder);
 
     // One table from its text; `file` names it in errors. With an assets folder, every picture
     // the table names must exist there. Tables that name items check the ids against `items`.

@@ -104,8 +104,10 @@ struct DataTexture {
     // The icon by kind (skills with the -1 rule above).
     Sprite GetIcon(TypeEquipment type, int id) const;
     std::string GetName(TypeEquipment type, int id) const;
-    // How many items of a kind exist: ids run from 0 to this count - 1.
+    // Item ids of a kind run from FirstId to Count - 1. Pets start at 1: PET 0 does not exist
+    // and its icon slot stays empty.
     int Count(TypeEquipment type) const;
+    static int FirstId(TypeEquipment type) { return type == TypeEquipment::PET ? 1 : 0; }
 };
 
 // Body skin colours and textures of the character's look, and its outline colours.

@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/core/Object.h"
-#include "engine/core/Settings.h"
+#include "engine/sdl/DesktopRunner.h"
+#include "game/Game.h"
 
 #include <CLI/CLI.hpp>
 
@@ -13,13 +13,6 @@
 
 namespace {
 
-struct Options {
-    std::string dataDir;
-    std::string assetsDir;
-    bool headless = false;
-    long frames = -1;
-};
-
 std::filesystem::path DefaultAssets(const char* argv0) {
     std::error_code ec;
     auto exe = std::filesystem::canonical("/proc/self/exe", ec);
@@ -27,38 +20,60 @@ std::filesystem::path DefaultAssets(const char* argv0) {
     return exe.parent_path() / "assets";
 }
 
+// "A-B" with 1 <= A <= B, or a single level "A".
+bool ParseLevelRange(const std::string& text, int& first, int& last) {
+    int a = 0, b = 0;
+    char dash = 0, extra = 0;
+    int n = std::sscanf(text.c_str(), "%d%c%d%c", &a, &dash, &b, &extra);
+    if (n == 1) b = a;
+    else if (n != 3 || dash != '-') return false;
+    if (a < 1 || b < a) return false;
+    first = a;
+    last = b;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Drift: a slide-maze puzzle game"};
-    Options opt;
+    drift::sdl::DesktopOptions run;
+    drift::game::GameOptions game;
+    std::string dataDir, assetsDir, levels;
     bool version = false;
     cli.add_flag("--version", version, "Print the version name and code, then exit");
-    cli.add_option("--data-dir", opt.dataDir, "Folder for every stored value and file");
-    cli.add_option("--assets", opt.assetsDir, "Folder of the game's assets (default: next to the program)");
-    cli.add_flag("--headless", opt.headless, "Run without a window or audio device");
-    cli.add_option("--frames", opt.frames, "Exit after this many frames");
+    cli.add_option("--data-dir", dataDir, "Folder for every stored value and file");
+    cli.add_option("--assets", assetsDir, "Folder of the game's assets (default: next to the program)");
+    cli.add_flag("--headless", run.headless, "Run without a window or audio device");
+    cli.add_option("--frames", run.frames, "Exit after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", run.screenshot,
+                   "Write the last frame as PNG (with --headless it is drawn offscreen)");
+    cli.add_option("--level", game.startLevel, "Start this level (from 1) at once")->check(CLI::PositiveNumber);
+    cli.add_flag("--autoplay", game.autoplay, "Play levels headless with the hint table's moves and report");
+    cli.add_option("--levels", levels, "Levels to autoplay, A-B");
+    cli.add_flag("--debug", run.debug, "Draw debug overlays and log every touch");
     CLI11_PARSE(cli, argc, argv);
 
     if (version) {
         std::printf("Drift %s (%d)\n", DRIFT_VERSION_NAME, DRIFT_VERSION_CODE);
         return 0;
     }
-
-    if (!opt.dataDir.empty()) drift::Files::SetDataFolder(opt.dataDir);
-    drift::Assets::SetRoot(opt.assetsDir.empty() ? DefaultAssets(argv[0])
-                                                : std::filesystem::path(opt.assetsDir));
-
-    drift::Engine engine;
-    engine.SetBuildList({{"Main", [](drift::Scene&) { drift::GameObject::Create("Main"); }}});
-    engine.LoadSceneAsync(0);
-
-    long frame = 0;
-    while (!engine.quitRequested() && (opt.frames < 0 || frame < opt.frames)) {
-        engine.Step(1.0f / 60.0f);
-        ++frame;
-        if (opt.frames < 0 && opt.headless) break; // nothing to show yet without a window
+    if (!levels.empty() && !ParseLevelRange(levels, game.firstLevel, game.lastLevel)) {
+        std::fprintf(stderr, "--levels: expected A-B with 1 <= A <= B, got \"%s\"\n", levels.c_str());
+        return 2;
     }
-    drift::Log::Info("Drift ran {} frames", frame);
-    return 0;
+
+    if (!dataDir.empty()) drift::Files::SetDataFolder(dataDir);
+    drift::Assets::SetRoot(assetsDir.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(assetsDir));
+
+    game.headless = run.headless || game.autoplay;
+    game.debugOverlays = run.debug;
+    drift::Engine engine;
+    drift::game::Install(engine, game);
+    if (game.autoplay) {
+        // The autoplay runner is not part of the game yet.
+        drift::Log::Error("--autoplay is not available in this build");
+        return 2;
+    }
+    return drift::sdl::RunDesktop(engine, run);
 }

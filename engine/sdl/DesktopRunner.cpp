@@ -1,0 +1,188 @@
+#include "engine/sdl/DesktopRunner.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/gfx/RenderSystem.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlDevices.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace drift::sdl {
+
+namespace {
+
+// One line per touch change the engine sees this frame, in the pixels the game reads.
+class TouchLog : public EngineSystem {
+public:
+    void OnInput() override {
+        for (const Touch& t : Input::touches()) {
+            const char* phase = t.phase == TouchPhase::Began   ? "began"
+                              : t.phase == TouchPhase::Moved   ? "moved"
+                              : t.phase == TouchPhase::Ended   ? "ended"
+                              : t.phase == TouchPhase::Canceled ? "canceled"
+                                                                : nullptr;
+            if (phase)
+                Log::Info("Touch {} finger {} at ({:.0f}, {:.0f})", phase, t.fingerId, t.position.x,
+                          t.position.y);
+        }
+    }
+};
+
+int RunHeadless(Engine& engine, const DesktopOptions& o) {
+    long frame = 0;
+    auto next = std::chrono::steady_clock::now();
+    while (!engine.quitRequested() && (o.frames < 0 || frame < o.frames)) {
+        engine.Step(1.0f / 60.0f);
+        ++frame;
+        if (o.frames < 0) {
+            // Open-ended headless runs keep real time instead of spinning a core.
+            next += std::chrono::microseconds(1000000 / std::max(1, Time::targetFrameRate()));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    Log::Info("Drift ran {} frames", frame);
+    return 0;
+}
+
+bool IsLastFrame(const DesktopOptions& o, long frame) { return o.frames >= 0 && frame == o.frames - 1; }
+
+} // namespace
+
+int RunDesktop(Engine& engine, const DesktopOptions& opt) {
+    DesktopOptions o = opt;
+    InstallPresentation(engine);
+    auto& render = *engine.GetSystem<RenderSystem>();
+    render.debugOverlays = o.debug;
+    if (o.debug || std::getenv("DRIFT_LOG_TOUCHES")) engine.AddSystem(std::make_unique<TouchLog>());
+
+    if (o.headless && o.screenshot.empty()) return RunHeadless(engine, o);
+    if (o.headless && o.frames < 0) o.frames = 1; // an offscreen run ends with its picture
+
+    if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("No window could be opened ({}); try --headless", SDL_GetError());
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG);
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (o.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          o.width, o.height, flags);
+    SDL_Surface* offscreen = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (window) {
+        SDL_SetWindowMinimumSize(window, 180, 320);
+        if (!o.headless) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        }
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer && o.headless) {
+        // No offscreen driver: a plain surface is as good a target for a picture.
+        offscreen = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (offscreen) renderer = SDL_CreateSoftwareRenderer(offscreen);
+    }
+    if (!renderer) {
+        Log::Error("No renderer could be created: {}", SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+
+    auto backend = std::make_unique<SdlRenderer>(renderer, !o.headless);
+    SdlRenderer* draw = backend.get();
+    render.SetBackend(std::move(backend));
+    if (!o.headless) {
+        auto audio = std::make_unique<SdlAudio>();
+        if (audio->ok()) AudioSystem::Get().SetBackend(std::move(audio));
+        Vibration::SetDevice(std::make_unique<SdlVibration>());
+        Application::SetUrlOpener(std::make_unique<SdlUrlOpener>());
+    }
+
+    SdlInput input;
+    auto updateSizes = [&] {
+        int lw = o.width, lh = o.height, pw = o.width, ph = o.height;
+        if (window) SDL_GetWindowSize(window, &lw, &lh);
+        draw->OutputSize(pw, ph);
+        input.SetWindowSize(lw, lh, pw, ph);
+        Input::SetScreenSize(pw, ph);
+    };
+    updateSizes();
+
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    long frame = 0;
+    bool minimised = false;
+    bool finalFrame = false;
+    while (true) {
+        Uint64 frameStart = SDL_GetPerformanceCounter();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            input.Handle(e);
+            if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    minimised = false;
+            }
+        }
+        if (input.fullscreenToggleRequested() && window) {
+            bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        if (input.quitRequested()) engine.Quit();
+        updateSizes();
+
+        // A window closed with a screenshot pending still gets its picture: one more frame.
+        if (engine.quitRequested()) {
+            if (o.screenshot.empty() || draw->captured() || finalFrame) break;
+            finalFrame = true;
+        }
+        if (!o.screenshot.empty() && (IsLastFrame(o, frame) || finalFrame)) draw->CaptureNextFrame(o.screenshot);
+
+        float dt = o.headless ? 1.0f / 60.0f : static_cast<float>(frameStart - last) / freq;
+        last = frameStart;
+        engine.Step(dt);
+        ++frame;
+        if (finalFrame || (o.frames >= 0 && frame >= o.frames)) break;
+
+        if (o.headless) continue;
+        // Vsync paces us when it works; the cap keeps an idle screen off a core when it does not
+    // (some drivers report vsync and do not wait).
+        double target = 1.0 / std::max(1, Time::targetFrameRate());
+        if (minimised) target = 0.1;
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+        if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
+    }
+    Log::Info("Drift ran {} frames", frame);
+
+    bool screenshotMissing = !o.screenshot.empty() && !draw->captured();
+    render.SetBackend(nullptr);
+    AudioSystem::Get().SetBackend(nullptr);
+    Vibration::SetDevice(nullptr);
+    Application::SetUrlOpener(nullptr);
+    SDL_DestroyRenderer(renderer);
+    if (offscreen) SDL_FreeSurface(offscreen);
+    if (window) SDL_DestroyWindow(window);
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+    if (screenshotMissing) Log::Error("The screenshot {} was not written", o.screenshot);
+    return screenshotMissing ? 1 : 0;
+}
+
+} // namespace drift::sdl

@@ -1,0 +1,370 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include "engine/core/Assets.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+namespace drift::sdl {
+
+namespace {
+
+constexpr size_t kMaxTexts = 512;
+
+SDL_Color ToSdl(Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+bool IsSvg(const std::string& path) {
+    auto ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+    return ext == ".svg";
+}
+
+// The file behind a sprite's asset path: as given, or with .svg then .png added.
+std::string ResolveFile(const std::string& asset) {
+    std::filesystem::path p = Assets::Path(asset);
+    std::error_code ec;
+    if (p.has_extension() && std::filesystem::exists(p, ec)) return p.string();
+    for (const char* ext : {".svg", ".png"}) {
+        auto q = p;
+        q += ext;
+        if (std::filesystem::exists(q, ec)) return q.string();
+    }
+    return {};
+}
+
+int SizeBucket(float pixels) {
+    int want = static_cast<int>(std::ceil(std::max(pixels, 1.0f)));
+    int b = 16;
+    while (b < want && b < 2048) b *= 2;
+    return b;
+}
+
+// A point of the rectangle in its own 0..1 space (u right, v down) put on screen.
+struct Quad {
+    Vec2 center, size;
+    float cosA, sinA;
+    Quad(const DrawItem& it)
+        : center(it.center), size(it.size), cosA(std::cos(it.angle * kDeg2Rad)),
+          sinA(std::sin(it.angle * kDeg2Rad)) {}
+    SDL_FPoint At(float u, float v) const {
+        float x = (u - 0.5f) * size.x, y = (v - 0.5f) * size.y;
+        return {center.x + x * cosA - y * sinA, center.y + x * sinA + y * cosA};
+    }
+};
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool present) : renderer_(renderer), present_(present) {
+    if (!TTF_WasInit() && TTF_Init() != 0) Log::Warn("Text is off: {}", TTF_GetError());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.first.texture);
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+}
+
+void SdlRenderer::OutputSize(int& width, int& height) {
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
+        width = 540;
+        height = 960;
+    }
+}
+
+std::string SdlRenderer::FontPath(bool bold) {
+    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    std::vector<std::filesystem::path> dirs{Assets::Path("fonts")};
+    if (const char* env = std::getenv("DRIFT_FONT_DIR")) dirs.insert(dirs.begin(), env);
+    for (const char* sys : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF",
+                            "/usr/share/fonts/dejavu", "/usr/local/share/fonts"})
+        dirs.emplace_back(sys);
+    std::error_code ec;
+    for (auto& d : dirs)
+        if (std::filesystem::exists(d / file, ec)) return (d / file).string();
+    return {};
+}
+
+TTF_Font* SdlRenderer::Font(int px, bool bold) {
+    auto key = std::make_pair(px, bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = nullptr;
+    std::string path = FontPath(bold);
+    if (!path.empty()) f = TTF_OpenFont(path.c_str(), px);
+    if (!f && fonts_.empty()) Log::Warn("No font for text ({})", path.empty() ? "DejaVu not found" : TTF_GetError());
+    fonts_[key] = f;
+    return f;
+}
+
+Vec2 SdlRenderer::TextureSize(const std::string& texture) {
+    if (auto it = nativeSizes_.find(texture); it != nativeSizes_.end()) return it->second;
+    Vec2 size{};
+    std::string file = ResolveFile(texture);
+    if (!file.empty())
+        if (SDL_Surface* s = IMG_Load(file.c_str())) {
+            size = {static_cast<float>(s->w), static_cast<float>(s->h)};
+            SDL_FreeSurface(s);
+        }
+    nativeSizes_[texture] = size;
+    return size;
+}
+
+SdlRenderer::Texture* SdlRenderer::Sprite(const std::string& path, Vec2 drawn) {
+    if (missing_.count(path)) return nullptr;
+    std::string file = ResolveFile(path);
+    if (file.empty()) {
+        Log::Warn("Sprite '{}' not found under the assets", path);
+        missing_[path] = true;
+        return nullptr;
+    }
+    bool svg = IsSvg(file);
+    // SVG is rasterised at the power-of-two size it is drawn at, so it stays sharp when scaled.
+    int bucket = svg ? SizeBucket(std::max(drawn.x, drawn.y)) : 0;
+    std::string key = path + '@' + std::to_string(bucket);
+    if (auto it = textures_.find(key); it != textures_.end()) return &it->second;
+
+    SDL_Surface* surface = nullptr;
+    if (svg) {
+        Vec2 native = TextureSize(path);
+        int w = bucket, h = bucket;
+        if (native.x > 0 && native.y > 0) {
+            float k = bucket / std::max(native.x, native.y);
+            w = std::max(1, static_cast<int>(std::lround(native.x * k)));
+            h = std::max(1, static_cast<int>(std::lround(native.y * k)));
+        }
+        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+            surface = IMG_LoadSizedSVG_RW(rw, w, h);
+            SDL_RWclose(rw);
+        }
+    } else {
+        surface = IMG_Load(file.c_str());
+    }
+    if (!surface) {
+        Log::Warn("Sprite '{}' could not be read: {}", path, IMG_GetError());
+        missing_[path] = true;
+        return nullptr;
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    Texture t{tex, surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    if (!tex) {
+        missing_[path] = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    return &(textures_[key] = t);
+}
+
+void SdlRenderer::DrawSprite(const DrawItem& item) {
+    Texture* tex = Sprite(item.texture, item.size);
+    if (!tex) return;
+    if (item.filled && item.fillAmount < 1) {
+        DrawFilled(item, tex);
+        return;
+    }
+    SDL_Color c = ToSdl(item.color);
+    SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex->texture, c.a);
+    SDL_FRect dst{item.center.x - item.size.x / 2, item.center.y - item.size.y / 2, item.size.x,
+                  item.size.y};
+    int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, tex->texture, nullptr, &dst, item.angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::DrawRect(const DrawItem& item) {
+    if (item.filled && item.fillAmount < 1) {
+        DrawFilled(item, nullptr);
+        return;
+    }
+    SDL_Color c = ToSdl(item.color);
+    if (std::fabs(item.angle) < 0.01f) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_FRect r{item.center.x - item.size.x / 2, item.center.y - item.size.y / 2, item.size.x,
+                    item.size.y};
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
+    }
+    Quad q(item);
+    SDL_Vertex v[4];
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) v[i] = {q.At(uv[i][0], uv[i][1]), c, {uv[i][0], uv[i][1]}};
+    int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+}
+
+void SdlRenderer::DrawFilled(const DrawItem& item, Texture* tex) {
+    SDL_Color c = ToSdl(item.color);
+    Quad q(item);
+    float a = Clamp01(item.fillAmount);
+    auto tc = [&](float u, float v) {
+        return SDL_FPoint{item.flipX ? 1 - u : u, item.flipY ? 1 - v : v};
+    };
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+    if (item.fillMethod == FillMethod::Horizontal || item.fillMethod == FillMethod::Vertical) {
+        float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+        if (item.fillMethod == FillMethod::Horizontal) {
+            if (item.fillOrigin == 1) u0 = 1 - a;
+            else u1 = a;
+        } else {
+            if (item.fillOrigin == 1) v1 = a; // from the top
+            else v0 = 1 - a;                  // from the bottom
+        }
+        const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        for (auto& p : uv) verts.push_back({q.At(p[0], p[1]), c, tc(p[0], p[1])});
+        idx = {0, 1, 2, 0, 2, 3};
+    } else {
+        // A fan from the centre; angles are in the rectangle's own square, y up.
+        const float starts[4] = {-90, 0, 90, 180};
+        float start = starts[std::clamp(item.fillOrigin, 0, 3)];
+        float sweep = a * 360 * (item.fillClockwise ? -1 : 1);
+        std::vector<float> angles{start};
+        const int steps = 64;
+        for (int i = 1; i < steps; ++i) angles.push_back(start + sweep * i / steps);
+        for (float corner : {45.f, 135.f, 225.f, 315.f})
+            for (int turn = -2; turn <= 2; ++turn) {
+                float ang = corner + 360.f * turn;
+                float rel = (ang - start) / sweep;
+                if (rel > 0 && rel < 1) angles.push_back(ang);
+            }
+        angles.push_back(start + sweep);
+        std::sort(angles.begin(), angles.end(),
+                  [&](float x, float y) { return (x - start) / sweep < (y - start) / sweep; });
+        verts.push_back({q.At(0.5f, 0.5f), c, tc(0.5f, 0.5f)});
+        for (float ang : angles) {
+            float cs = std::cos(ang * kDeg2Rad), sn = std::sin(ang * kDeg2Rad);
+            float t = 0.5f / std::max(std::fabs(cs), std::fabs(sn));
+            float u = 0.5f + cs * t, v = 0.5f - sn * t;
+            verts.push_back({q.At(u, v), c, tc(u, v)});
+        }
+        for (size_t i = 1; i + 1 < verts.size(); ++i) {
+            idx.push_back(0);
+            idx.push_back(static_cast<int>(i));
+            idx.push_back(static_cast<int>(i + 1));
+        }
+    }
+    if (tex) {
+        SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex->texture, 255);
+    }
+    SDL_RenderGeometry(renderer_, tex ? tex->texture : nullptr, verts.data(),
+                       static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+SdlRenderer::Texture* SdlRenderer::TextTexture(const DrawItem& item) {
+    int px = std::clamp(static_cast<int>(std::lround(item.fontSize)), 4, 400);
+    int wrapWidth = item.wrap ? std::max(1, static_cast<int>(item.size.x)) : 0;
+    int col = static_cast<int>(item.alignment) % 3;
+    std::string key = std::to_string(px) + (item.bold ? "b" : "r") + std::to_string(wrapWidth) +
+                      ':' + std::to_string(col) + ':' + item.text;
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        textOrder_.splice(textOrder_.begin(), textOrder_, it->second.second);
+        return &it->second.first;
+    }
+    TTF_Font* font = Font(px, item.bold);
+    if (!font) return nullptr;
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = nullptr;
+    if (wrapWidth > 0) {
+        TTF_SetFontWrappedAlign(font, col == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                      : col == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                 : TTF_WRAPPED_ALIGN_RIGHT);
+        s = TTF_RenderUTF8_Blended_Wrapped(font, item.text.c_str(), white, static_cast<Uint32>(wrapWidth));
+    } else {
+        s = TTF_RenderUTF8_Blended(font, item.text.c_str(), white);
+    }
+    if (!s) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
+    Texture t{tex, s->w, s->h};
+    SDL_FreeSurface(s);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    while (texts_.size() >= kMaxTexts) {
+        auto& oldest = textOrder_.back();
+        SDL_DestroyTexture(texts_[oldest].first.texture);
+        texts_.erase(oldest);
+        textOrder_.pop_back();
+    }
+    textOrder_.push_front(key);
+    auto& slot = texts_[key];
+    slot = {t, textOrder_.begin()};
+    return &slot.first;
+}
+
+void SdlRenderer::DrawText(const DrawItem& item) {
+    Texture* tex = TextTexture(item);
+    if (!tex) return;
+    float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
+    int col = static_cast<int>(item.alignment) % 3, row = static_cast<int>(item.alignment) / 3;
+    float x0 = col == 0 ? -item.size.x / 2 : col == 1 ? -w / 2 : item.size.x / 2 - w;
+    float y0 = row == 0 ? -item.size.y / 2 : row == 1 ? -h / 2 : item.size.y / 2 - h;
+    float lx = x0 + w / 2, ly = y0 + h / 2;
+    float ca = std::cos(item.angle * kDeg2Rad), sa = std::sin(item.angle * kDeg2Rad);
+    Vec2 c{item.center.x + lx * ca - ly * sa, item.center.y + lx * sa + ly * ca};
+    SDL_Color col8 = ToSdl(item.color);
+    SDL_SetTextureColorMod(tex->texture, col8.r, col8.g, col8.b);
+    SDL_SetTextureAlphaMod(tex->texture, col8.a);
+    SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+    SDL_RenderCopyExF(renderer_, tex->texture, nullptr, &dst, item.angle, nullptr, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::Render(const DrawList& list) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect vp{static_cast<int>(list.viewport.x), static_cast<int>(list.viewport.y),
+                static_cast<int>(list.viewport.width), static_cast<int>(list.viewport.height)};
+    SDL_Color bg = ToSdl(list.clearColor);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer_, &vp);
+    // Nothing spills into the letterbox bars.
+    SDL_RenderSetClipRect(renderer_, &vp);
+    for (const DrawItem& item : list.items) {
+        switch (item.kind) {
+        case DrawItem::Kind::Sprite: DrawSprite(item); break;
+        case DrawItem::Kind::Rect: DrawRect(item); break;
+        case DrawItem::Kind::Text: DrawText(item); break;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!capturePath_.empty()) {
+        captured_ = SavePng(capturePath_);
+        capturePath_.clear();
+    }
+    if (present_) SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::SavePng(const std::string& path) {
+    int w = 0, h = 0;
+    OutputSize(w, h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    std::string bytes;
+    if (ok) {
+        // Encoded in memory first, then written atomically: a failed run never leaves half a PNG.
+        std::vector<char> buffer(static_cast<size_t>(w) * h * 4 + 4096);
+        SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+        ok = rw && IMG_SavePNG_RW(s, rw, 0) == 0;
+        if (ok) bytes.assign(buffer.data(), static_cast<size_t>(SDL_RWtell(rw)));
+        if (rw) SDL_RWclose(rw);
+    }
+    SDL_FreeSurface(s);
+    if (ok) ok = Files::WriteAtomic(path, bytes);
+    if (!ok) Log::Warn("Screenshot {} could not be written: {}", path, SDL_GetError());
+    else Log::Info("Screenshot written to {}", path);
+    return ok;
+}
+
+} // namespace drift::sdl

@@ -3,6 +3,8 @@
 // the level is lost and lets it open the exit once every target is smashed.
 #include "engine/core/Object.h"
 
+class GateScript;
+
 class ScoreManager : public drift::Behaviour {
 public:
     int scoreToEndOfThisLevel = 0;
@@ -10,6 +12,8 @@ public:
     int lifeBeginning = 1;
     int lifeLeft = 1;
     bool isDoorOpened = false;
+    // The exit gate; found in the level when not wired.
+    drift::Ref<GateScript> gate;
 
     void receiveDamage();
     void IncreaseScore();

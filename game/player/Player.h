@@ -16,8 +16,7 @@ class CircleCollider2D;
 class SkeletonSkin;
 } // namespace drift
 
-class LevelManager;
-class HintFunction;
+class MoveHint;
 
 // The skins of the character's skeleton; the value is the equipped HAT item id.
 enum class PlayerSkins {
@@ -87,10 +86,6 @@ public:
     // Touch down: the spinner (where a level has one) starts its spin-up.
     void SpinUp();
 
-    // The level this character plays in: the manager on its level's root, else the game's
-    // current one.
-    LevelManager* Level() const;
-
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -103,10 +98,13 @@ private:
     MovingDirection Launch(drift::Vec2 velocity, MovingDirection direction);
     void StopOnLastCell();
     void OnSolidContact(const drift::Collision2D& collision);
-    HintFunction* ActiveHint() const;
-    HintFunction* Hint() const;
+    MoveHint* ActiveHint() const;
+    MoveHint* Hint() const;
     drift::Routine AcceptInputAfterDelay();
     drift::Routine RestoreColliderAfterHole();
 
+    // The level's hint, looked up once (it may be inactive).
+    mutable drift::Ref<drift::Component> hint_;
+    mutable bool hintSearched_ = false;
     bool hintCheckPending_ = false; // a move whose stop has not been checked against the hint
 };

@@ -162,9 +162,10 @@ std::uint64_t PhysicsWorld::Impl::PoseSignature(const Collider2D& c) const {
 void PhysicsWorld::Impl::Attach(Collider2D& c) {
     Rigidbody2D* rb = NearestBody(c);
     if (rb) {
+        bool had = rb->body_ != nullptr;
         rb->EnsureBody();
         // Creating the body may already have attached this collider.
-        if (c.fixture_ && c.rigidbody_ == rb && PoseSignature(c) == c.pose_) return;
+        if (!had && c.fixture_ && c.rigidbody_ == rb) return;
     }
     if (c.fixture_) Detach(c, false);
 
@@ -331,12 +332,24 @@ void PhysicsWorld::Impl::AddCurrent(b2Fixture* fa, b2Fixture* fb, bool trigger,
 
 void PhysicsWorld::Impl::Collect() {
     current.clear();
+    // Box2D updates its contacts at the start of a step, from the poses before it. Reports are
+    // about the poses after it (the same ones the transforms now show), so each candidate pair
+    // is tested again here.
     for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
-        if (!c->IsTouching() || !c->IsEnabled()) continue;
         b2Fixture* fa = c->GetFixtureA();
         b2Fixture* fb = c->GetFixtureB();
-        bool trigger = fa->IsSensor() || fb->IsSensor();
-        AddCurrent(fa, fb, trigger, trigger ? nullptr : c->GetManifold());
+        const b2Transform& xa = fa->GetBody()->GetTransform();
+        const b2Transform& xb = fb->GetBody()->GetTransform();
+        if (fa->IsSensor() || fb->IsSensor()) {
+            if (b2TestOverlap(fa->GetShape(), c->GetChildIndexA(), fb->GetShape(),
+                              c->GetChildIndexB(), xa, xb))
+                AddCurrent(fa, fb, true, nullptr);
+            continue;
+        }
+        b2Manifold m;
+        m.pointCount = 0;
+        c->Evaluate(&m, xa, xb);
+        if (m.pointCount > 0) AddCurrent(fa, fb, false, &m);
     }
     for (auto* rb : bodies)
         if (rb->bodyType_ == RigidbodyType2D::Kinematic && rb->body_->IsEnabled())
@@ -433,7 +446,7 @@ void PhysicsWorld::Impl::Diff() {
     next.reserve(active.size() + began.size());
     for (auto& p : active) {
         if (p.seen) next.push_back(p);
-        else if (p.announced) events.push_back({Report::Exit, p});
+        else events.push_back({Report::Exit, p});
     }
     size_t firstNew = next.size();
     for (auto& b : began) next.push_back(b);
@@ -451,67 +464,76 @@ void PhysicsWorld::Impl::Diff() {
     if (events.empty()) events.swap(list);
 }
 
+bool PhysicsWorld::Impl::StillActive(const Pair& p, Pair** live) {
+    auto it = index.find(p.key);
+    if (it == index.end() || active[it->second].serial != p.serial) return false;
+    *live = &active[it->second];
+    return true;
+}
+
 void PhysicsWorld::Impl::Deliver(std::vector<Event>& list) {
     for (const Event& e : list) {
-        if (e.report != Report::Exit) {
-            // Skip contacts that ended while earlier reports ran.
-            auto it = index.find(e.pair.key);
-            if (it == index.end() || active[it->second].serial != e.pair.serial) continue;
-            if (e.report == Report::Enter) active[it->second].announced = true;
+        for (int side = 0; side < 2; ++side) {
+            if (e.report == Report::Exit) {
+                if (e.pair.heard[side]) DeliverSide(e.pair, side, e.report);
+                continue;
+            }
+            // Earlier reports may have ended this contact; then neither side hears more of it.
+            Pair* live = nullptr;
+            if (!StillActive(e.pair, &live)) break;
+            if (e.report == Report::Enter) live->heard[side] = true;
+            else if (!live->heard[side]) continue; // its enter was never heard (object was off)
+            DeliverSide(*live, side, e.report);
         }
-        DeliverOne(e);
     }
 }
 
-void PhysicsWorld::Impl::DeliverOne(const Event& e) {
-    const Pair& p = e.pair;
-    for (int side = 0; side < 2; ++side) {
-        const auto& life = side == 0 ? p.lifeA : p.lifeB;
-        const auto& otherLife = side == 0 ? p.lifeB : p.lifeA;
-        if (!life->alive || !otherLife->alive) return;
-        Collider2D& self = side == 0 ? *p.a : *p.b;
-        Collider2D& other = side == 0 ? *p.b : *p.a;
-        GameObject& g = self.gameObject();
-        if (p.trigger) {
-            switch (e.report) {
-            case Report::Enter:
-                ToComponents(g, "OnTriggerEnter2D", [&](Component& c) { c.OnTriggerEnter2D(other); });
-                break;
-            case Report::Stay:
-                ToComponents(g, "OnTriggerStay2D", [&](Component& c) { c.OnTriggerStay2D(other); });
-                break;
-            case Report::Exit:
-                ToComponents(g, "OnTriggerExit2D", [&](Component& c) { c.OnTriggerExit2D(other); });
-                break;
-            }
-            continue;
-        }
-        Collision2D col;
-        col.collider = &other;
-        col.otherCollider = &self;
-        col.rigidbody = other.rigidbody_;
-        col.otherRigidbody = self.rigidbody_;
-        Vec2 mine = self.rigidbody_ ? self.rigidbody_->velocity() : Vec2{};
-        Vec2 theirs = other.rigidbody_ ? other.rigidbody_->velocity() : Vec2{};
-        col.relativeVelocity = mine - theirs;
-        if (e.report != Report::Exit) {
-            col.contactCount = p.info.count;
-            // The stored normal points from a to b; each side sees it pointing at itself.
-            b2Vec2 n = side == 0 ? -p.info.normal : p.info.normal;
-            for (int i = 0; i < p.info.count; ++i)
-                col.contacts[i] = {FromB2(p.info.points[i]), FromB2(n), p.info.separations[i]};
-        }
-        switch (e.report) {
+void PhysicsWorld::Impl::DeliverSide(const Pair& pair, int side, Report report) {
+    // Reports may end contacts and so rewrite `active`; work on a copy.
+    const Pair p = pair;
+    if (!p.lifeA->alive || !p.lifeB->alive) return;
+    Collider2D& self = side == 0 ? *p.a : *p.b;
+    Collider2D& other = side == 0 ? *p.b : *p.a;
+    GameObject& g = self.gameObject();
+    if (p.trigger) {
+        switch (report) {
         case Report::Enter:
-            ToComponents(g, "OnCollisionEnter2D", [&](Component& c) { c.OnCollisionEnter2D(col); });
+            ToComponents(g, "OnTriggerEnter2D", [&](Component& c) { c.OnTriggerEnter2D(other); });
             break;
         case Report::Stay:
-            ToComponents(g, "OnCollisionStay2D", [&](Component& c) { c.OnCollisionStay2D(col); });
+            ToComponents(g, "OnTriggerStay2D", [&](Component& c) { c.OnTriggerStay2D(other); });
             break;
         case Report::Exit:
-            ToComponents(g, "OnCollisionExit2D", [&](Component& c) { c.OnCollisionExit2D(col); });
+            ToComponents(g, "OnTriggerExit2D", [&](Component& c) { c.OnTriggerExit2D(other); });
             break;
         }
+        return;
+    }
+    Collision2D col;
+    col.collider = &other;
+    col.otherCollider = &self;
+    col.rigidbody = other.rigidbody_;
+    col.otherRigidbody = self.rigidbody_;
+    Vec2 mine = self.rigidbody_ ? self.rigidbody_->velocity() : Vec2{};
+    Vec2 theirs = other.rigidbody_ ? other.rigidbody_->velocity() : Vec2{};
+    col.relativeVelocity = mine - theirs;
+    if (report != Report::Exit) {
+        col.contactCount = p.info.count;
+        // The stored normal points from a to b; each side sees it pointing at itself.
+        b2Vec2 n = side == 0 ? -p.info.normal : p.info.normal;
+        for (int i = 0; i < p.info.count; ++i)
+            col.contacts[i] = {FromB2(p.info.points[i]), FromB2(n), p.info.separations[i]};
+    }
+    switch (report) {
+    case Report::Enter:
+        ToComponents(g, "OnCollisionEnter2D", [&](Component& c) { c.OnCollisionEnter2D(col); });
+        break;
+    case Report::Stay:
+        ToComponents(g, "OnCollisionStay2D", [&](Component& c) { c.OnCollisionStay2D(col); });
+        break;
+    case Report::Exit:
+        ToComponents(g, "OnCollisionExit2D", [&](Component& c) { c.OnCollisionExit2D(col); });
+        break;
     }
 }
 
@@ -521,14 +543,14 @@ void PhysicsWorld::Impl::EndContacts(Collider2D& c) {
     for (auto& p : active) {
         if (p.a != &c && p.b != &c) continue;
         any = true;
-        if (p.announced) owed.push_back({Report::Exit, p});
+        owed.push_back({Report::Exit, p});
     }
     if (!any) return;
     active.erase(std::remove_if(active.begin(), active.end(),
                                 [&](const Pair& p) { return p.a == &c || p.b == &c; }),
                  active.end());
     Reindex();
-    for (auto& e : owed) DeliverOne(e);
+    Deliver(owed);
 }
 
 void PhysicsWorld::Impl::EndContacts(Rigidbody2D& rb) {

@@ -30,7 +30,7 @@ struct PhysicsWorld::Impl {
         Collider2D* b = nullptr;
         std::shared_ptr<detail::Life> lifeA, lifeB;
         bool trigger = false;
-        bool announced = false; // its enter was delivered, so it is owed an exit
+        bool heard[2] = {false, false}; // side a / b heard the enter, so it is owed an exit
         bool seen = false;
         std::uint64_t serial = 0;
         ContactInfo info;
@@ -73,7 +73,8 @@ struct PhysicsWorld::Impl {
     void AddCurrent(b2Fixture* fa, b2Fixture* fb, bool trigger, const b2Manifold* manifold);
     void Diff();
     void Deliver(std::vector<Event>& list);
-    void DeliverOne(const Event& e);
+    void DeliverSide(const Pair& p, int side, Report report);
+    bool StillActive(const Pair& p, Pair** live);
     void EndContacts(Collider2D& c);
     void EndContacts(Rigidbody2D& rb);
     void Reindex();

@@ -15,6 +15,8 @@ struct BadRecipe {
     const char* message; // a part of the message
 };
 
+void PrintTo(const BadRecipe& c, std::ostream* os) { *os << c.name; }
+
 class RecipeErrors : public testing::TestWithParam<BadRecipe> {};
 
 TEST_P(RecipeErrors, NameFileLineAndColumn) {

@@ -52,10 +52,13 @@ bool Rules::BoxStopsAt(const Position& p, int index) const {
     return target >= 0 && (p.targetsLeft >> target & 1u);
 }
 
-bool Rules::Push(Position& p, int box, Direction d) const {
+bool Rules::Push(Position& p, int box, Direction d, bool& boxOnBox) const {
     int at = box;
-    for (int next = Step(at, d); !BoxStopsAt(p, next); next = Step(at, d))
+    int next = Step(at, d);
+    for (; !BoxStopsAt(p, next); next = Step(at, d))
         at = next;
+    if (next >= 0 && HasBox(p, next))
+        boxOnBox = true;
     if (at == box)
         return false;
     auto it = std::lower_bound(p.boxes.begin(), p.boxes.end(), box);
@@ -87,7 +90,7 @@ SlideOutcome Rules::Slide(const Position& from, Direction d) const {
             break;
         if (HasBox(p, next)) {
             // The character slides on behind the box and stops on the cell behind it.
-            if (!Push(p, next, d))
+            if (!Push(p, next, d, out.boxOnBox))
                 break;
             ++out.pushes;
         }
@@ -110,6 +113,8 @@ ReplayOutcome Rules::Replay(const std::vector<Direction>& moves) const {
         const SlideOutcome s = Slide(p, moves[i]);
         if (!s.moved)
             ++out.blockedMoves;
+        if (s.boxOnBox)
+            ++out.boxOnBox;
         p = s.after;
         if (p.won) {
             out.won = true;

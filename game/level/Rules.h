@@ -26,12 +26,16 @@ struct SlideOutcome {
     bool moved = false; // false: the swipe changed nothing (the way was blocked)
     int smashed = 0;    // targets smashed by this swipe
     int pushes = 0;     // boxes this swipe moved
+    // A pushed box ran into another box. The rules stop it there, but in the physical game the
+    // contact may shove the second box too, so a hint must not rely on it.
+    bool boxOnBox = false;
 };
 
 struct ReplayOutcome {
     bool won = false;
     int wonAfter = 0;     // moves made when the character entered the exit (when won)
     int blockedMoves = 0; // moves that changed nothing
+    int boxOnBox = 0;     // moves in which a pushed box ran into another box
     Position final;
 };
 
@@ -59,7 +63,7 @@ private:
     int Step(int index, Direction d) const; // -1 off the grid
     bool HasBox(const Position& p, int index) const;
     bool BoxStopsAt(const Position& p, int index) const;
-    bool Push(Position& p, int box, Direction d) const;
+    bool Push(Position& p, int box, Direction d, bool& boxOnBox) const;
 
     const Level& level_;
     std::vector<int> targetAt_; // cell index -> target index, or -1

@@ -120,4 +120,40 @@ SolveResult Solve(const Level& level, const SolveOptions& options) {
     return result;
 }
 
+std::vector<bool> ReachableCells(const Level& level, const SolveOptions& options) {
+    std::vector<bool> reached(static_cast<size_t>(level.width * level.height), false);
+    if (!Rules::WhyNotModelled(level).empty())
+        return reached;
+    const Rules rules(level);
+    std::vector<Position> queue{rules.Start()};
+    std::unordered_map<std::string, char> seen{{Key(queue[0]), 0}};
+    auto mark = [&](const Position& p) {
+        reached[static_cast<size_t>(p.player)] = true;
+        for (int b : p.boxes)
+            reached[static_cast<size_t>(b)] = true;
+    };
+    mark(queue[0]);
+    for (size_t head = 0; head < queue.size() && queue.size() < options.maxStates; ++head) {
+        for (Direction d : kDirections) {
+            const Position& from = queue[head];
+            const SlideOutcome s = rules.Slide(from, d);
+            if (!s.moved)
+                continue;
+            // The character crossed every cell between where it was and where it stopped.
+            for (Cell c = level.CellOf(from.player); level.Index(c) != s.after.player; c = Neighbour(c, d))
+                reached[static_cast<size_t>(level.Index(c))] = true;
+            mark(s.after);
+            for (int b : s.after.boxes) {
+                if (std::binary_search(from.boxes.begin(), from.boxes.end(), b))
+                    continue;
+                for (Cell c = level.CellOf(from.player); level.Index(c) != b; c = Neighbour(c, d))
+                    reached[static_cast<size_t>(level.Index(c))] = true;
+            }
+            if (!s.after.won && seen.try_emplace(Key(s.after), 0).second)
+                queue.push_back(s.after);
+        }
+    }
+    return reached;
+}
+
 } // namespace drift::level

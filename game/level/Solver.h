@@ -27,6 +27,11 @@ struct SolveResult {
 
 SolveResult Solve(const Level& level, const SolveOptions& options = {});
 
+// Every cell the character or a box can ever pass through or rest on, found by visiting every
+// position the level can reach (bounded by maxStates). Floor the player can never reach is a
+// sign of a board that could be smaller.
+std::vector<bool> ReachableCells(const Level& level, const SolveOptions& options = {});
+
 // "6 2 2 4": the moves in the hint table's notation.
 std::string KeypadMoves(const std::vector<Direction>& moves);
 

@@ -1,0 +1,314 @@
+#include "tools/levels/LevelsTool.h"
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "game/level/Catalogue.h"
+#include "game/level/HintTable.h"
+#include "game/level/Rules.h"
+#include "game/level/Solver.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <iostream>
+#include <ostream>
+
+namespace drift::levels_tool {
+
+namespace fs = std::filesystem;
+using namespace drift::level;
+
+namespace {
+
+// Two levels are alike when their boards match, also when one is the other's mirror image.
+std::string BoardKey(const Level& l, bool mirrored) {
+    std::string s = std::to_string(l.width) + "x" + std::to_string(l.height) + ":";
+    auto at = [&](int col, int row) { return Cell{mirrored ? l.width - 1 - col : col, row}; };
+    auto has = [](const std::vector<Cell>& list, Cell c) {
+        return std::find(list.begin(), list.end(), c) != list.end();
+    };
+    for (int row = 0; row < l.height; ++row) {
+        for (int col = 0; col < l.width; ++col) {
+            const Cell c = at(col, row);
+            char ch = static_cast<char>('a' + static_cast<int>(l.TileAt(c)));
+            if (c == l.start)
+                ch = '@';
+            else if (has(l.targets, c))
+                ch = '*';
+            else if (has(l.boxes, c))
+                ch = '$';
+            s += ch;
+        }
+    }
+    return s;
+}
+
+struct HintFile {
+    fs::path path;
+    bool present = false;
+    HintTable table;
+    std::optional<HintTableError> error;
+};
+
+HintFile ReadHints(const fs::path& assets) {
+    HintFile h;
+    h.path = HintTablePath(assets);
+    if (auto text = ReadText(h.path)) {
+        h.present = true;
+        h.error = ParseHintTable(*text, h.path.generic_string(), h.table);
+    }
+    return h;
+}
+
+// Empty when the hint line is a shortest solution of the level; otherwise what is wrong.
+std::string CheckHint(const Rules& rules, const HintLine& hint, int levelNumber, size_t shortest) {
+    if (hint.levelID != levelNumber)
+        return fmt::format("the hint line is numbered {} but it is line {}", hint.levelID, levelNumber);
+    const ReplayOutcome r = rules.Replay(hint.directionList);
+    if (!r.won)
+        return fmt::format("the hint '{}' does not solve the level", KeypadMoves(hint.directionList));
+    if (r.boxOnBox > 0)
+        return "the hint pushes a box into another box, which the game's physics may not repeat";
+    if (static_cast<size_t>(r.wonAfter) != hint.directionList.size())
+        return fmt::format("the hint goes on after the level is won (after move {})", r.wonAfter);
+    if (hint.directionList.size() != shortest)
+        return fmt::format("the hint has {} moves; the shortest solution has {}",
+                           hint.directionList.size(), shortest);
+    return {};
+}
+
+bool ListReadable(const Catalogue& cat, std::ostream& err) {
+    if (!cat.listError)
+        return true;
+    err << cat.listError->Message() << "\n";
+    return false;
+}
+
+} // namespace
+
+int Check(const fs::path& assets, std::ostream& out, std::ostream& err) {
+    const Catalogue cat = LoadCatalogue(assets);
+    if (!ListReadable(cat, err))
+        return 1;
+    const HintFile hints = ReadHints(assets);
+    const std::string hintName = hints.path.generic_string();
+    int failed = 0;
+    bool hintsUsable = true;
+    if (!hints.present) {
+        err << hintName << ":1:1: cannot read the hint table\n";
+        hintsUsable = false;
+    } else if (hints.error) {
+        err << hints.error->Message() << "\n";
+        hintsUsable = false;
+    }
+
+    std::map<std::string, int> boards;
+    size_t fewest = SIZE_MAX, most = 0;
+    double totalMs = 0;
+    out << fmt::format("{:<4} {:<28} {:<24} {:>5} {:>8} {:>5} {:>8}\n", "lvl", "file", "name",
+                       "moves", "states", "ways", "ms");
+    for (size_t i = 0; i < cat.levels.size(); ++i) {
+        const CatalogueLevel& entry = cat.levels[i];
+        const int number = static_cast<int>(i) + 1;
+        if (entry.error) {
+            out << fmt::format("{:<4} {:<28} does not parse  FAILED\n", number, entry.entry.file);
+            err << entry.error->Message() << "\n";
+            ++failed;
+            continue;
+        }
+        const Level& level = *entry.level;
+        std::vector<std::string> problems;
+        const std::string where = fmt::format("{}:{}:1: ", level.fileName, level.gridLine);
+        if (level.width > kMaxColumns)
+            problems.push_back(fmt::format("{}the board is {} columns wide; a portrait board has at most {}",
+                                           where, level.width, kMaxColumns));
+        if (level.height > kMaxRows)
+            problems.push_back(fmt::format("{}the board is {} rows high; a portrait board has at most {}",
+                                           where, level.height, kMaxRows));
+        for (bool mirrored : {false, true}) {
+            auto same = boards.find(BoardKey(level, mirrored));
+            if (same != boards.end()) {
+                problems.push_back(fmt::format("{}the same board as level {}{}", where, same->second,
+                                               mirrored ? " (mirrored)" : ""));
+                break;
+            }
+        }
+        boards.try_emplace(BoardKey(level, false), number);
+
+        const auto t0 = std::chrono::steady_clock::now();
+        const SolveResult solved = Solve(level);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        totalMs += ms;
+        if (solved.solved()) {
+            const Rules rules(level);
+            const HintLine* hint = hintsUsable ? hints.table.ForLevel(number) : nullptr;
+            if (!hintsUsable) {
+                // reported once above
+            } else if (!hint) {
+                problems.push_back(fmt::format("{}:{}:1: no hint line for level {} ({})", hintName,
+                                               hints.table.lines.size() + 1, number, entry.entry.file));
+            } else if (std::string why = CheckHint(rules, *hint, number, solved.moves.size()); !why.empty()) {
+                problems.push_back(fmt::format("{}:{}:1: {} (level {}, {}; a shortest solution is '{}')",
+                                               hintName, hint->line, why, number, entry.entry.file,
+                                               KeypadMoves(solved.moves)));
+            }
+            fewest = std::min(fewest, solved.moves.size());
+            most = std::max(most, solved.moves.size());
+        } else {
+            problems.push_back(where + solved.message);
+        }
+        if (!hintsUsable)
+            problems.push_back(where + "its hint cannot be checked");
+
+        out << fmt::format("{:<4} {:<28} {:<24} {:>5} {:>8} {:>5} {:>8.2f}  {}\n", number,
+                           entry.entry.file, level.name,
+                           solved.solved() ? std::to_string(solved.moves.size()) : "-", solved.states,
+                           solved.solved() ? std::to_string(solved.shortestWays) : "-", ms,
+                           problems.empty() ? "ok" : "FAILED");
+        for (const std::string& p : problems)
+            err << p << "\n";
+        if (!problems.empty())
+            ++failed;
+    }
+    if (hintsUsable && hints.table.lines.size() > cat.levels.size())
+        out << fmt::format("note: the hint table has {} lines for {} levels\n", hints.table.lines.size(),
+                           cat.levels.size());
+    out << fmt::format("{} levels, {} ok, {} failed", cat.levels.size(),
+                       cat.levels.size() - static_cast<size_t>(failed), failed);
+    if (most > 0)
+        out << fmt::format("; shortest solutions from {} to {} moves", fewest, most);
+    out << fmt::format("; solved in {:.1f} ms\n", totalMs);
+    return failed == 0 ? 0 : 1;
+}
+
+int Solve(const fs::path& file, bool trace, std::ostream& out, std::ostream& err) {
+    const auto text = ReadText(file);
+    if (!text) {
+        err << file.generic_string() << ":1:1: cannot read the level\n";
+        return 1;
+    }
+    auto parsed = Parse(*text, file.generic_string());
+    if (auto* e = std::get_if<ParseError>(&parsed)) {
+        err << e->Message() << "\n";
+        return 1;
+    }
+    const Level& level = std::get<Level>(parsed);
+    const SolveResult solved = Solve(level);
+    if (!solved.solved()) {
+        err << fmt::format("{}:{}:1: {} ({} positions searched)\n", level.fileName, level.gridLine,
+                           solved.message, solved.states);
+        return 1;
+    }
+    out << KeypadMoves(solved.moves) << "\n";
+    if (Rules(level).Replay(solved.moves).boxOnBox > 0)
+        err << "note: this solution pushes a box into another box\n";
+    err << fmt::format("{} moves, {} positions searched, {} shortest solution(s)\n",
+                       solved.moves.size(), solved.states, solved.shortestWays);
+    const std::vector<bool> reached = ReachableCells(level);
+    int unreached = 0;
+    std::string board;
+    for (int row = 0; row < level.height; ++row) {
+        for (int col = 0; col < level.width; ++col) {
+            const Cell c{col, row};
+            const bool floor = level.TileAt(c) == Tile::Floor;
+            if (floor && !reached[static_cast<size_t>(level.Index(c))]) {
+                board += '~';
+                ++unreached;
+            } else {
+                board += floor ? '.' : ' ';
+            }
+        }
+        board += '\n';
+    }
+    if (unreached > 0)
+        err << fmt::format("{} floor cells are never reached (~):\n{}", unreached, board);
+    if (trace) {
+        const Rules rules(level);
+        Position p = rules.Start();
+        err << rules.Draw(p);
+        for (Direction d : solved.moves) {
+            p = rules.Slide(p, d).after;
+            err << "\n" << KeypadDigit(d) << " (" << DirectionName(d) << ")\n" << rules.Draw(p);
+        }
+    }
+    return 0;
+}
+
+int WriteHints(const fs::path& assets, std::ostream& out, std::ostream& err) {
+    const Catalogue cat = LoadCatalogue(assets);
+    if (!ListReadable(cat, err))
+        return 1;
+    const HintFile old = ReadHints(assets);
+    HintTable table;
+    bool ok = true;
+    int kept = 0;
+    for (size_t i = 0; i < cat.levels.size(); ++i) {
+        const CatalogueLevel& entry = cat.levels[i];
+        const int number = static_cast<int>(i) + 1;
+        if (entry.error) {
+            err << entry.error->Message() << "\n";
+            ok = false;
+            continue;
+        }
+        const SolveResult solved = Solve(*entry.level);
+        if (!solved.solved()) {
+            err << fmt::format("{}:{}:1: {}\n", entry.level->fileName, entry.level->gridLine, solved.message);
+            ok = false;
+            continue;
+        }
+        const HintLine* previous = old.error ? nullptr : old.table.ForLevel(number);
+        const Rules rules(*entry.level);
+        if (previous && CheckHint(rules, *previous, number, solved.moves.size()).empty()) {
+            table.lines.push_back(*previous);
+            ++kept;
+        } else {
+            table.lines.push_back({number, solved.moves, number});
+        }
+    }
+    if (!ok) {
+        err << "the hint table was not written\n";
+        return 1;
+    }
+    const fs::path path = HintTablePath(assets);
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (!Files::WriteAtomic(path, FormatHintTable(table))) {
+        err << path.generic_string() << ": cannot write the hint table\n";
+        return 1;
+    }
+    out << fmt::format("{}: {} hint lines ({} kept, {} new)\n", path.generic_string(),
+                       table.lines.size(), kept, table.lines.size() - static_cast<size_t>(kept));
+    return 0;
+}
+
+int Main(int argc, char** argv) {
+    CLI::App app{"drift-levels: check, solve and write the hints of Drift's levels"};
+    app.require_subcommand(1);
+    std::string assets = DRIFT_LEVELS_ASSETS;
+
+    CLI::App* check = app.add_subcommand("check", "parse, solve and check the hint of every level");
+    check->add_option("--assets", assets, "assets folder")->capture_default_str();
+
+    std::string file;
+    bool trace = false;
+    CLI::App* solve = app.add_subcommand("solve", "print a shortest solution of one level file");
+    solve->add_option("file", file, "level file")->required();
+    solve->add_flag("--trace", trace, "draw the board after every move (on stderr)");
+
+    CLI::App* hints = app.add_subcommand("hints", "rewrite the hint table from the solutions");
+    hints->add_option("--assets", assets, "assets folder")->capture_default_str();
+
+    CLI11_PARSE(app, argc, argv);
+    Log::SetQuiet(true);
+    if (check->parsed())
+        return Check(assets, std::cout, std::cerr);
+    if (solve->parsed())
+        return Solve(file, trace, std::cout, std::cerr);
+    return WriteHints(assets, std::cout, std::cerr);
+}
+
+} // namespace drift::levels_tool

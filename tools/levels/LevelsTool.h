@@ -1,0 +1,28 @@
+#pragma once
+// The commands of drift-levels, kept in a library so tests can run them on a scratch folder.
+#include <filesystem>
+#include <iosfwd>
+
+namespace drift::levels_tool {
+
+// A portrait board fits at most this many cells.
+inline constexpr int kMaxColumns = 10;
+inline constexpr int kMaxRows = 16;
+
+// Parses, solves and checks the hint of every level of the list; a table on out, every
+// problem as "file:line:column: what" on err. 0 when every level passed.
+int Check(const std::filesystem::path& assets, std::ostream& out, std::ostream& err);
+
+// A shortest solution of one level file in the hint notation on out; with trace the board
+// after every move on err.
+int Solve(const std::filesystem::path& file, bool trace, std::ostream& out, std::ostream& err);
+
+// Rewrites the hint table from the solutions. An existing line that is already a shortest
+// solution is kept, so an author's choice among equal solutions survives. Nothing is written
+// when a level fails to parse or solve.
+int WriteHints(const std::filesystem::path& assets, std::ostream& out, std::ostream& err);
+
+// The command line: check | solve FILE [--trace] | hints, with --assets DIR.
+int Main(int argc, char** argv);
+
+} // namespace drift::levels_tool

@@ -9,7 +9,7 @@
 #include "engine/gfx/RenderSystem.h"
 #include "game/core/CameraController.h"
 #include "game/core/GameManager.h"
-#include "game/core/LevelManager.h"
+#include "game/board/LevelBuilder.h"
 #include "game/data/DataTableLoader.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/ProgressSaveLoad.h"
@@ -52,11 +52,6 @@ void BuildMainScene(const std::shared_ptr<const GameDataTables>& tables) {
     gameManager->movementJoystick = joystick;
 }
 
-void BuildLevelScene(const level::Level& level) {
-    GameObject* root = GameObject::Create(level.name.empty() ? level.fileName : level.name);
-    root->AddComponent<LevelManager>();
-}
-
 } // namespace
 
 void Install(Engine& engine, const GameOptions& options) {
@@ -87,7 +82,7 @@ void Install(Engine& engine, const GameOptions& options) {
                                   return;
                               }
                               try {
-                                  BuildLevelScene(*e.level);
+                                  LevelBuilder::Build(*e.level);
                               } catch (const std::exception& error) {
                                   Log::Error("Building level {} failed: {}", e.entry.file, error.what());
                                   GameObject::Create("BrokenLevel")->AddComponent<BrokenLevel>(buildIndex);

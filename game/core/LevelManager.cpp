@@ -1,10 +1,21 @@
 #include "game/core/LevelManager.h"
 
 #include "engine/core/Log.h"
+#include "game/board/GateScript.h"
+#include "game/board/ScoreManager.h"
 #include "game/core/GameManager.h"
+#include "game/player/Player.h"
+#include "game/player/SwipeManager.h"
 
 void LevelManager::Awake() {
     Result = LevelResult::NotDecided;
+    if (!player)
+        if (drift::GameObject* tagged = drift::GameObject::FindWithTag("Player"))
+            player = tagged->GetComponent<Player>();
+    // The level's own pieces, when the scene did not wire them.
+    if (!scoreManager) scoreManager = gameObject().GetComponentInChildren<ScoreManager>(true);
+    if (!swipeManager) swipeManager = gameObject().GetComponentInChildren<SwipeManager>(true);
+    if (!gate) gate = gameObject().GetComponentInChildren<GateScript>(true);
     GameManager* gameManager = GameManager::Instance;
     if (!gameManager) {
         drift::Log::Error("A level scene was loaded without a game manager");
@@ -16,7 +27,30 @@ void LevelManager::Awake() {
     SetSwipeInputActive(false);
 }
 
-void LevelManager::onUpdateInGame() {}
+void LevelManager::onUpdateInGame() {
+    if (swipeManager && player) swipeManager->fastSwipe(*player);
+
+    if (scoreManager && scoreManager->checkLoseLevel() && isEndableLevel) {
+        StopPlayer();
+        if (player) player->transform().SetPosition(kDeadPosition);
+        EndGame(LevelResult::Lose);
+        isEndableLevel = false;
+    }
+
+    if (scoreManager) scoreManager->checkGateAndOpen();
+
+    if (gate && gate->isHereAndGateOpen && isEndableLevel) {
+        StopPlayer();
+        EndGame(LevelResult::Win);
+        isEndableLevel = false;
+    }
+}
+
+void LevelManager::StopPlayer() {
+    if (!player) return;
+    player->changeToNotAcceptMoveInput();
+    player->StopAllCoroutineOfThis();
+}
 
 void LevelManager::EndGame(LevelResult levelResult) {
     Result = levelResult;
@@ -30,4 +64,6 @@ void LevelManager::GiveFreeSkinThisRound(int afterManyRound) {
     gameManager->OfferFreeSkin();
 }
 
-void LevelManager::SetSwipeInputActive(bool active) {}
+void LevelManager::SetSwipeInputActive(bool active) {
+    if (swipeManager) swipeManager->gameObject().SetActive(active);
+}

@@ -4,7 +4,9 @@
 #include "engine/core/Object.h"
 #include "game/core/Types.h"
 
+class GateScript;
 class Player;
+class ScoreManager;
 class SwipeManager;
 
 class LevelManager : public drift::Behaviour {
@@ -12,7 +14,10 @@ public:
     LevelResult Result = LevelResult::NotDecided;
 
     // Wired by the level builder.
+    drift::Ref<ScoreManager> scoreManager;
     drift::Ref<SwipeManager> swipeManager;
+    drift::Ref<GateScript> gate;
+    // Found at creation: the object tagged "Player".
     drift::Ref<Player> player;
 
     bool isEndableLevel = true;
@@ -30,4 +35,10 @@ public:
 
     // The swipe input is off in the lobby and on while playing.
     void SetSwipeInputActive(bool active);
+
+    // Where a dead character is put, off the board.
+    static constexpr drift::Vec3 kDeadPosition{99, 99, 0};
+
+private:
+    void StopPlayer();
 };

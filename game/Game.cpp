@@ -34,7 +34,7 @@ private:
     int buildIndex_;
 };
 
-void BuildMainScene(const std::shared_ptr<const GameDataTables>& tables) {
+void BuildMainScene(const std::shared_ptr<const GameDataTables>& tables, int startLevel) {
     GameObject* cameraObject = GameObject::Create("Main Camera");
     auto* camera = cameraObject->AddComponent<Camera>();
     auto* cameraController = cameraObject->AddComponent<CameraController>();
@@ -50,6 +50,7 @@ void BuildMainScene(const std::shared_ptr<const GameDataTables>& tables) {
     gameManager->playerDataManager = playerData;
     gameManager->mainCamera = cameraController;
     gameManager->movementJoystick = joystick;
+    gameManager->startLevelAtOnce = startLevel;
 }
 
 } // namespace
@@ -66,7 +67,8 @@ void Install(Engine& engine, const GameOptions& options) {
     }
 
     std::vector<SceneDefinition> scenes;
-    scenes.push_back({"Main", [tables](Scene&) { BuildMainScene(tables); }});
+    const int startLevel = options.startLevel;
+    scenes.push_back({"Main", [tables, startLevel](Scene&) { BuildMainScene(tables, startLevel); }});
 
     auto catalogue = std::make_shared<level::Catalogue>(level::LoadCatalogue(Assets::Root()));
     if (catalogue->listError) Log::Error("{}", catalogue->listError->Message());

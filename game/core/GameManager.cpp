@@ -31,7 +31,10 @@ void GameManager::Start() {
     PlayBGM();
     ProgressSaveLoad::Load();
     LoadBannerAds();
-    LoadLevel();
+    if (startLevelAtOnce > 0)
+        LoadLevelWithIndex(startLevelAtOnce);
+    else
+        LoadLevel();
     if (mainCamera) mainCamera->Init();
 }
 
@@ -40,6 +43,10 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Update() {
+    if (startPlayPending_ && currentLevelManager) {
+        startPlayPending_ = false;
+        StartCurrentLevel();
+    }
     if (currentLevelManager) gameStateController_->Update();
 }
 
@@ -132,6 +139,11 @@ void GameManager::OnLevelFinishedLoading(LevelManager* levelManager) {
     OpenLoading(false);
     IsLevelLoading = false;
     ShowLobbyScreen();
+    // Play starts on the next frame, once the level manager has finished its own set-up.
+    if (startLevelAtOnce > 0) {
+        startLevelAtOnce = 0;
+        startPlayPending_ = true;
+    }
 }
 
 void GameManager::OnLevelFailedToLoad(int buildIndex) {

@@ -41,6 +41,8 @@ public:
     bool IsLevelLoading = false;
     DataLevel dataLevel;
     bool isNextLoadWillBeWithHint = false;
+    // Set before the first frame to open this level and start playing it at once (--level N).
+    int startLevelAtOnce = 0;
 
     int freeSkinChangeCounter = 0;
     int resetAdsBaitCounter = 0;
@@ -123,4 +125,5 @@ private:
     std::unique_ptr<GameFSM> gameStateController_;
     std::unique_ptr<::Profile> profile_;
     int failedLoadsInARow_ = 0;
+    bool startPlayPending_ = false;
 };

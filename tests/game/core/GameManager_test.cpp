@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/player/SwipeManager.h"
 #include "game/data/ProgressSaveLoad.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,44 @@ TEST_F(GameManagerTest, TheInterstitialRequestLogsWhyItWasHeldBack) {
     gm().dataLevel.level = 4;
     gm().ShowInterAdsEndGame("end_game_win");
     EXPECT_TRUE(drift::Log::Contains("config_show_ads_inter false")) << "the flag defaults to off";
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameManagerLevels, ABrokenLevelFileIsLoggedWithItsPlaceAndSkipped) {
+    HarnessOptions options;
+    options.levels = {{"a.level", SmallLevel("A")},
+                      {"broken.level", "name: Broken\n\n#####\n#@.*#\n#?#E#\n"},
+                      {"c.level", SmallLevel("C")}};
+    GameHarness game(options);
+    ASSERT_TRUE(game.WaitForLobby());
+    GameManager& gm = *game.gameManager();
+
+    gm.LoadNextLevel();
+    ASSERT_TRUE(game.WaitForLobby());
+    EXPECT_TRUE(drift::Log::Contains(drift::LogLevel::Error, "broken.level:5:2:"));
+    EXPECT_EQ(gm.CurrentLevel(), 3) << "went on to the next level";
+    EXPECT_EQ(game.LoadedSceneIndexes(), (std::vector<int>{0, 3}));
+}
+
+TEST(GameManagerLevels, WhenNoLevelCanBeBuiltTheGameStopsTryingAndDoesNotCrash) {
+    HarnessOptions options;
+    options.levels = {{"x.level", "no header\n"}, {"y.level", "name: Y\n"}};
+    GameHarness game(options);
+    game.Step(30);
+    EXPECT_TRUE(drift::Log::Contains(drift::LogLevel::Error, "No level of the build could be loaded"));
+    EXPECT_EQ(game.gameManager()->CurrentLevelManager(), nullptr);
+}
+
+TEST(GameManagerLevels, AStartLevelOpensThatLevelAndStartsPlaying) {
+    HarnessOptions options = ThreeLevels();
+    options.game.startLevel = 2;
+    GameHarness game(options);
+    ASSERT_TRUE(game.StepUntil([&] { return game.state() == kInGame; }, 60));
+    EXPECT_EQ(game.gameManager()->CurrentLevel(), 2);
+    EXPECT_TRUE(game.gameManager()->CurrentLevelManager()->swipeManager->gameObject().activeSelf());
 }
 
 } // namespace

@@ -61,7 +61,8 @@ public:
     bool freezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool freeze);
 
-    // Continuous collision against other moving bodies too (static ones always are).
+    // Continuous collision against other moving bodies too (static ones always are). On unless
+    // set off: the game's bodies move up to half their size in one step.
     bool continuousCollision() const { return continuous_; }
     void SetContinuousCollision(bool on);
 
@@ -92,7 +93,7 @@ private:
     float mass_ = 1;
     bool useAutoMass_ = false;
     bool freezeRotation_ = false;
-    bool continuous_ = false;
+    bool continuous_ = true;
 
     b2Body* body_ = nullptr;
     PhysicsWorld* world_ = nullptr;

@@ -1,0 +1,318 @@
+#include "game/ui/Screens.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/PopupDialogCanvas.h"
+#include "game/ui/UIPopUpTop.h"
+#include "game/ui/UiController.h"
+#include "game/ui/UiMainLobby.h"
+#include "game/ui/UiTop.h"
+#include "game/ui/WaitingCanvas.h"
+
+#include <string>
+
+using namespace drift;
+
+namespace {
+
+// The palette of the art.
+constexpr Color kInk = Color::Hex(0x2D3047);
+constexpr Color kCream = Color::Hex(0xFFF4DE);
+constexpr Color kGold = Color::Hex(0xFFC93C);
+constexpr Color kWhite = Color::White();
+
+const char* Art(const char* name) { return name; }
+
+// Anchors given as one point of the parent (0..1), the widget's pivot at that point.
+struct Place {
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 position{};
+    Vec2 size{100, 100};
+    Vec2 pivot{0.5f, 0.5f};
+};
+
+GameObject* Widget(const std::string& name, GameObject* parent, const Place& place) {
+    GameObject* object = GameObject::Create(name, parent);
+    auto* rect = object->AddComponent<RectTransform>();
+    rect->SetAnchors(place.anchor, place.anchor);
+    rect->pivot = place.pivot;
+    rect->SetSize(place.size);
+    rect->SetAnchoredPosition(place.position);
+    return object;
+}
+
+GameObject* Stretched(const std::string& name, GameObject* parent) {
+    GameObject* object = GameObject::Create(name, parent);
+    object->AddComponent<RectTransform>()->StretchToParent();
+    return object;
+}
+
+Image* AddImage(GameObject* object, const std::string& sprite, Color color = kWhite,
+                bool takesTaps = false) {
+    auto* image = object->AddComponent<Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->preserveAspect = true;
+    image->raycastTarget = takesTaps;
+    return image;
+}
+
+Text* AddText(GameObject* object, const std::string& text, float size, Color color = kWhite,
+              bool bold = true) {
+    auto* label = object->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->color = color;
+    label->bold = bold;
+    label->raycastTarget = false;
+    return label;
+}
+
+Text* Label(GameObject* parent, const std::string& name, const Place& place,
+            const std::string& text, float size, Color color = kWhite) {
+    return AddText(Widget(name, parent, place), text, size, color);
+}
+
+Button* MakeButton(GameObject* parent, const std::string& name, const Place& place,
+                   const std::string& background) {
+    GameObject* object = Widget(name, parent, place);
+    auto* image = AddImage(object, background, kWhite, true);
+    auto* button = object->AddComponent<Button>();
+    button->targetGraphic = image;
+    return button;
+}
+
+// A round icon button with its caption under it.
+Button* IconButton(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
+                   const std::string& icon, const std::string& caption) {
+    Button* button = MakeButton(parent, name, {anchor, position, {170, 172}}, Art("art/ui/button_round.svg"));
+    AddImage(Widget("Icon", &button->gameObject(), {{0.5f, 0.5f}, {0, 8}, {104, 104}}), icon);
+    Label(&button->gameObject(), "Caption", {{0.5f, 0}, {0, -34}, {240, 56}}, caption, 40, kWhite)
+        ->gameObject();
+    return button;
+}
+
+GameObject* RootCanvas(const std::string& name, int order) {
+    GameObject* object = GameObject::Create(name);
+    object->AddComponent<RectTransform>()->StretchToParent();
+    object->AddComponent<Canvas>()->sortingOrder = order;
+    return object;
+}
+
+// The three key slots of a strip, left to right.
+std::vector<Ref<Image>> KeySlots(GameObject* strip, float slot, float spacing) {
+    std::vector<Ref<Image>> slots;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* key = Widget("Key" + std::to_string(i + 1), strip,
+                                 {{0.5f, 0.5f}, {(i - 1) * spacing, 0}, {slot, slot}});
+        slots.push_back(AddImage(key, Art("art/ui/key_slot.svg")));
+    }
+    return slots;
+}
+
+// Decorations of the lobby: they bob or turn forever and ignore the game's time scale.
+class UiLoopMotion : public Behaviour {
+public:
+    enum class Kind { Bob, Pulse, Spin };
+    Kind kind = Kind::Bob;
+    float amount = 18;
+    float period = 1.2f;
+
+    void OnEnable() override {
+        Tweens::Kill(gameObject(), true);
+        Transform& t = transform();
+        if (kind == Kind::Spin) return;
+        Tween tween = kind == Kind::Bob
+                          ? Tweens::LocalMove(t, t.localPosition() + Vec3(0, amount, 0), period / 2)
+                          : Tweens::Scale(t, t.localScale() * (1 + amount), period / 2);
+        tween.SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo).SetUpdate(true);
+    }
+    void Update() override {
+        if (kind != Kind::Spin) return;
+        Vec3 e = transform().localEulerAngles();
+        e.z -= amount * Time::unscaledDeltaTime();
+        transform().SetLocalEulerAngles(e);
+    }
+};
+
+void AddMotion(GameObject* object, UiLoopMotion::Kind kind, float amount, float period) {
+    auto* motion = object->AddComponent<UiLoopMotion>();
+    motion->kind = kind;
+    motion->amount = amount;
+    motion->period = period;
+}
+
+void BuildBackdrop() {
+    GameObject* backdrop = RootCanvas("Backdrop", Screens::kBackdropOrder);
+    AddImage(Stretched("LobbyBackground", backdrop), Art("art/ui/lobby_background.svg"))
+        ->preserveAspect = false;
+}
+
+UiMainLobby* BuildLobby(GameObject* canvas) {
+    GameObject* root = Stretched("UiMainLobby", canvas);
+    root->SetActive(false);
+    auto* lobby = root->AddComponent<UiMainLobby>();
+
+    // The play area covers the screen behind the other buttons; its pressed look shows on
+    // the play badge.
+    GameObject* area = Stretched("PlayArea", root);
+    auto* areaImage = AddImage(area, "", Color::Clear(), true);
+    areaImage->preserveAspect = false;
+    auto* play = area->AddComponent<Button>();
+    GameObject* badge = Widget("PlayBadge", area, {{0.5f, 0}, {0, 470}, {230, 230}});
+    play->targetGraphic = AddImage(badge, Art("art/ui/play.svg"));
+    AddMotion(badge, UiLoopMotion::Kind::Pulse, 0.06f, 1.1f);
+    Label(area, "TapToPlay", {{0.5f, 0}, {0, 300}, {900, 110}}, "TAP TO PLAY", 84, kWhite);
+    lobby->btnHide = play;
+
+    lobby->btnLuckySpin = IconButton(root, "BtnLuckySpin", {0, 1}, {130, -400},
+                                     Art("art/ui/wheel.svg"), "SPIN");
+    lobby->btnSkin = IconButton(root, "BtnSkin", {0, 1}, {130, -640},
+                                Art("art/ui/shop_bag.svg"), "SHOP");
+    lobby->btnSetting = IconButton(root, "BtnSetting", {1, 1}, {-130, -400},
+                                   Art("art/ui/gear.svg"), "SETTINGS");
+    lobby->btnGift = IconButton(root, "BtnGift", {1, 1}, {-130, -640},
+                                Art("art/ui/gift.svg"), "GIFT");
+    // The gift is paid by a video: a small video badge on its corner.
+    AddImage(Widget("VideoBadge", &lobby->btnGift->gameObject(), {{1, 1}, {-14, -14}, {74, 74}}),
+             Art("art/ui/video.svg"));
+
+    // Arrows on both sides of the play badge point at it.
+    GameObject* left = Widget("AnimationLeft", area, {{0.5f, 0}, {-230, 470}, {110, 110}});
+    AddImage(left, Art("art/ui/play.svg"), Color{1, 1, 1, 0.85f});
+    left->transform().SetLocalScale({0.45f, 0.45f, 1});
+    AddMotion(left, UiLoopMotion::Kind::Bob, 16, 0.9f);
+    GameObject* right = Widget("AnimationRight", area, {{0.5f, 0}, {230, 470}, {110, 110}});
+    AddImage(right, Art("art/ui/play.svg"), Color{1, 1, 1, 0.85f});
+    right->transform().SetLocalScale({-0.45f, 0.45f, 1});
+    AddMotion(right, UiLoopMotion::Kind::Bob, 16, 0.9f);
+    lobby->AnimationLeft = left;
+    lobby->AnimationRight = right;
+
+    // The key strip: three slots on a panel above the play badge.
+    GameObject* strip = Widget("KeyStrip", root, {{0.5f, 0}, {0, 680}, {420, 150}});
+    AddImage(strip, Art("art/ui/panel.svg"), Color{1, 1, 1, 0.9f})->preserveAspect = false;
+    lobby->listImgKeys = KeySlots(strip, 110, 130);
+    return lobby;
+}
+
+UiTop* BuildTopBar(GameObject* canvas) {
+    GameObject* root = Stretched("UiTop", canvas);
+    root->SetActive(false);
+    auto* top = root->AddComponent<UiTop>();
+
+    // Coins: a panel at the top left with the coin icon and the count.
+    GameObject* coins = Widget("Coins", root, {{0, 1}, {40, -40}, {360, 120}, {0, 1}});
+    AddImage(coins, Art("art/ui/panel.svg"))->preserveAspect = false;
+    GameObject* coinIcon = Widget("IconCoin", coins, {{0, 0.5f}, {62, 0}, {104, 104}});
+    AddImage(coinIcon, Art("art/ui/coin.svg"));
+    top->transCoin = coinIcon;
+    top->txtGold = Label(coins, "TxtGold", {{0, 0.5f}, {236, 0}, {230, 100}}, "0", 64, kInk);
+    top->coinGameObject = coins;
+
+    // The level label on its frame at the top centre.
+    GameObject* frame = Widget("LevelFrame", root, {{0.5f, 1}, {0, -40}, {340, 120}, {0.5f, 1}});
+    AddImage(frame, Art("art/ui/button_secondary.svg"))->preserveAspect = false;
+    top->textLevel = Label(frame, "TextLevel", {{0.5f, 0.5f}, {0, 4}, {320, 100}}, "LEVEL 1", 60, kWhite);
+
+    // The level selector at the top right.
+    top->btnSelectLevel = MakeButton(root, "BtnSelectLevel", {{1, 1}, {-40, -40}, {120, 122}, {1, 1}},
+                                     Art("art/ui/button_round.svg"));
+    Label(&top->btnSelectLevel->gameObject(), "Grid", {{0.5f, 0.5f}, {0, 6}, {110, 100}}, "#", 72, kWhite);
+
+    // The settings of the top bar: the lobby has its own button, so this one starts hidden.
+    top->btnSetting = MakeButton(root, "BtnSetting", {{1, 1}, {-180, -40}, {120, 122}, {1, 1}},
+                                 Art("art/ui/button_round.svg"));
+    AddImage(Widget("Icon", &top->btnSetting->gameObject(), {{0.5f, 0.5f}, {0, 6}, {78, 78}}),
+             Art("art/ui/gear.svg"));
+    top->btnSetting->gameObject().SetActive(false);
+
+    // The key strip slides down from above the screen when a key arrives.
+    GameObject* keys = Widget("ObjKey", root, {{1, 1}, {-190, UiTop::kKeyStripHidden}, {240, 100}, {1, 1}});
+    AddImage(keys, Art("art/ui/panel.svg"))->preserveAspect = false;
+    top->listImgKeys = KeySlots(keys, 64, 72);
+    top->objKey = keys->GetComponent<RectTransform>();
+    return top;
+}
+
+GameObject* BuildLoadingCover() {
+    GameObject* canvas = RootCanvas("LoadingCanvas", Screens::kLoadingOrder);
+    GameObject* cover = Stretched("Loading", canvas);
+    // The cover swallows taps while a level loads.
+    AddImage(cover, Art("art/ui/loading_cover.svg"), kWhite, true)->preserveAspect = false;
+    // The bar runs over the track drawn in the cover.
+    GameObject* bar = Widget("Bar", cover, {{0.5f, 0}, {0, 392}, {688, 44}});
+    auto* fill = AddImage(bar, "", kGold);
+    fill->preserveAspect = false;
+    fill->type = ImageType::Filled;
+    fill->fillAmount = 0;
+    fill->FillTo(1, 0.9f).SetEase(Ease::InOutQuad).SetLoops(-1).SetUpdate(true);
+    Label(cover, "TextLoading", {{0.5f, 0}, {0, 300}, {800, 90}}, "LOADING...", 60, kWhite);
+    return cover;
+}
+
+void BuildWaitingCanvas(GameObject& root) {
+    root.AddComponent<RectTransform>()->StretchToParent();
+    root.AddComponent<Canvas>()->sortingOrder = Screens::kWaitingOrder;
+    // Taps on the dim do nothing: the overlay closes when the wait is over.
+    Button* dim = CreateDimmedBackground(root, 0.6f, "Dim");
+    dim->pressedScale = 1;
+    GameObject* spinner = Widget("Spinner", &root, {{0.5f, 0.5f}, {0, 60}, {180, 180}});
+    AddImage(spinner, Art("art/ui/spin.svg"));
+    AddMotion(spinner, UiLoopMotion::Kind::Spin, 240, 1);
+    auto* waiting = root.AddComponent<WaitingCanvas>();
+    waiting->text = Label(&root, "Text", {{0.5f, 0.5f}, {0, -110}, {900, 100}}, "", 56, kWhite);
+}
+
+void BuildDialogCanvas(GameObject& root) {
+    root.AddComponent<RectTransform>()->StretchToParent();
+    root.AddComponent<Canvas>()->sortingOrder = Screens::kDialogOrder;
+    root.AddComponent<UIPopUpTop>();
+    Button* dim = CreateDimmedBackground(root, 0.65f, "Dim");
+    GameObject* panel = Widget("Panel", &root, {{0.5f, 0.5f}, {0, 0}, {760, 520}});
+    AddImage(panel, Art("art/ui/panel.svg"), kWhite, true)->preserveAspect = false;
+    auto* dialog = root.AddComponent<PopupDialogCanvas>();
+    dialog->text = Label(panel, "Text", {{0.5f, 0.5f}, {0, 70}, {680, 220}}, "", 72, kInk);
+    Button* close = MakeButton(panel, "BtnClose", {{0.5f, 0}, {0, 110}, {340, 128}},
+                               Art("art/ui/button_primary.svg"));
+    Label(&close->gameObject(), "Text", {{0.5f, 0.5f}, {0, 8}, {320, 100}}, "OK", 64, kWhite);
+    dialog->btnClose = close;
+    // Tapping outside the panel closes the dialog as well.
+    dim->onClick.AddListener([dialog] { dialog->Hide(); });
+}
+
+} // namespace
+
+namespace Screens {
+
+void RegisterTemplates() {
+    Templates::Register(WaitingCanvas::kTemplate, BuildWaitingCanvas);
+    Templates::Register(PopupDialogCanvas::kTemplate, BuildDialogCanvas);
+}
+
+UiController* BuildMainScreens() {
+    RegisterTemplates();
+    BuildBackdrop();
+
+    GameObject* screens = RootCanvas("ScreensCanvas", kScreensOrder);
+    UiMainLobby* lobby = BuildLobby(screens);
+    GameObject* topCanvas = RootCanvas("TopCanvas", kTopBarOrder);
+    UiTop* top = BuildTopBar(topCanvas);
+    // Later popups go here, above the top bar.
+    RootCanvas("PopupsCanvas", kPopupsOrder)->AddComponent<UIPopUpTop>();
+    GameObject* loading = BuildLoadingCover();
+
+    GameObject* controllerObject = GameObject::Create("UiController");
+    auto* ui = controllerObject->AddComponent<UiController>();
+    ui->UiMainLobby = lobby;
+    ui->UiTop = top;
+    ui->Loading = loading;
+    return ui;
+}
+
+} // namespace Screens

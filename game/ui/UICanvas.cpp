@@ -1,0 +1,58 @@
+#include "game/ui/UICanvas.h"
+
+void UICanvas::Show(bool _isShown, bool /*isHideMain*/) {
+    if (_isShown == isShow) {
+        if (isShow && isAutoSetSortingLayer) BringToFront();
+        return;
+    }
+    isShow = _isShown;
+    if (isShow) {
+        if (isAutoSetSortingLayer) BringToFront();
+        gameObject().SetActive(true);
+        RunTop(_actionOpen.get());
+        return;
+    }
+    RunTop(_actionClose.get());
+    if (isDisableWhenClosed) {
+        gameObject().SetActive(false);
+    } else if (isDestroyWhenClosed) {
+        Destroy(&gameObject());
+    } else {
+        gameObject().SetActive(false);
+    }
+}
+
+void UICanvas::OnBackPressed() { Show(false, true); }
+
+void UICanvas::SetActionOpen(Action action) {
+    if (action) actionOpen().push_back(std::move(action));
+}
+
+void UICanvas::SetActionClose(Action action) {
+    if (action) actionClose().push_back(std::move(action));
+}
+
+drift::Transform& UICanvas::Rect() {
+    if (!_rect) _rect = &transform();
+    return *_rect;
+}
+
+std::vector<UICanvas::Action>& UICanvas::actionOpen() {
+    if (!_actionOpen) _actionOpen = std::make_unique<std::vector<Action>>();
+    return *_actionOpen;
+}
+
+std::vector<UICanvas::Action>& UICanvas::actionClose() {
+    if (!_actionClose) _actionClose = std::make_unique<std::vector<Action>>();
+    return *_actionClose;
+}
+
+void UICanvas::BringToFront() { transform().SetAsLastSibling(); }
+
+void UICanvas::RunTop(std::vector<Action>* stack) {
+    if (!stack || stack->empty()) return;
+    // Popped before it runs, so an action that queues another one does not run itself again.
+    Action action = std::move(stack->back());
+    stack->pop_back();
+    action();
+}

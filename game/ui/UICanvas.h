@@ -1,0 +1,51 @@
+#pragma once
+// The base of every screen and popup of the main scene. Screens are never loaded: they are
+// shown and hidden through Show, which also brings them to the front of their canvas and runs
+// the one-shot actions queued for the next opening or closing.
+#include "engine/core/Object.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class UICanvas : public drift::Behaviour {
+public:
+    using Action = std::function<void()>;
+
+    // Authored per screen: what closing does to the object, and whether showing brings the
+    // screen to the front. Disabling wins over destroying when both are set.
+    bool isDestroyWhenClosed = false;
+    bool isDisableWhenClosed = true;
+    bool isAutoSetSortingLayer = true;
+
+    virtual void Show(bool _isShown, bool isHideMain = true);
+    // Closes the screen. Screens add their own closing work here; close buttons call it.
+    virtual void OnBackPressed();
+
+    // Queues a one-shot action for the next opening or closing. Each opening runs at most one
+    // queued action, the one pushed last; an empty action is ignored.
+    void SetActionOpen(Action action);
+    void SetActionClose(Action action);
+
+    bool IsShow() const { return isShow; }
+    drift::Transform& Rect();
+
+    // Pending one-shot actions, for screens that need to inspect them.
+    std::size_t PendingOpenActions() const { return _actionOpen ? _actionOpen->size() : 0; }
+    std::size_t PendingCloseActions() const { return _actionClose ? _actionClose->size() : 0; }
+
+protected:
+    // Only what Show recorded: activating the object by other means does not change it.
+    bool isShow = false;
+
+    std::vector<Action>& actionOpen();
+    std::vector<Action>& actionClose();
+
+private:
+    void BringToFront();
+    static void RunTop(std::vector<Action>* stack);
+
+    drift::Transform* _rect = nullptr;
+    std::unique_ptr<std::vector<Action>> _actionOpen;
+    std::unique_ptr<std::vector<Action>> _actionClose;
+};

@@ -1,0 +1,8 @@
+#include "game/ui/UICanvasPopup.h"
+
+void UICanvasPopup::Awake() {
+    UICanvas::Awake();
+    if (btnBG) btnBG->onClick.AddListener([this] { OnClickBG(); });
+}
+
+void UICanvasPopup::OnClickBG() { Show(false, true); }

@@ -1,0 +1,103 @@
+#include "game/ui/UiController.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UITree.h"
+#include "game/ui/PopupDialogCanvas.h"
+#include "game/ui/UICanvasPopup.h"
+#include "game/ui/UiMainLobby.h"
+#include "game/ui/UiTop.h"
+
+namespace {
+UiController* mainController = nullptr;
+}
+
+UiController* UiController::Main() { return mainController; }
+
+void UiController::Awake() { mainController = this; }
+
+void UiController::OnDestroy() {
+    if (mainController == this) mainController = nullptr;
+}
+
+void UiController::Update() {
+    if (drift::Input::GetKeyDown(drift::Key::Back)) CloseTopPopup();
+}
+
+bool UiController::ShowScreen(const drift::Ref<UICanvas>& screen, const char* name) {
+    if (!screen) {
+        drift::Log::Info("{} is not part of this build yet", name);
+        return false;
+    }
+    screen->Show(true, true);
+    return true;
+}
+
+void UiController::OpenUIIngame() { ShowScreen(UIIngame, "The in-game bar"); }
+void UiController::OpenUiLose() { ShowScreen(UiLose, "The lose screen"); }
+void UiController::OpenShopCharacter() { ShowScreen(ShopCharater, "The character shop"); }
+void UiController::OpenLuckyWheel() { ShowScreen(LuckeyWheel, "The lucky wheel"); }
+void UiController::OpenUISkinFreeTry() { ShowScreen(UISkinFreeTry, "The free skin trial"); }
+
+void UiController::OpenUiWin(int gold) {
+    if (!ShowScreen(UiWin, "The win screen")) return;
+    if (auto* win = dynamic_cast<IUiWinScreen*>(UiWin.get())) win->Init(gold);
+}
+
+void UiController::OpenPopupReward(RewardEndGame reward, TypeDialogReward type) {
+    if (PopupRewardEndGame && PopupRewardEndGame->IsShow()) return;
+    if (!ShowScreen(PopupRewardEndGame, "The reward popup")) return;
+    if (auto* popup = dynamic_cast<IPopupRewardScreen*>(PopupRewardEndGame.get()))
+        popup->Init(reward, type);
+}
+
+void UiController::OpenPopupChestKey(RewardEndGame reward) {
+    if (!ShowScreen(PopupChestKey, "The chest of keys")) return;
+    if (auto* popup = dynamic_cast<IPopupChestKeyScreen*>(PopupChestKey.get()))
+        popup->Init(reward);
+}
+
+void UiController::OpenLoading(bool isLoading) {
+    if (Loading) Loading->SetActive(isLoading);
+    drift::Log::Info("SDSDDS");
+}
+
+void UiController::ActiveTutHand(bool isActive) {
+    if (ObjTutHand) ObjTutHand->SetActive(isActive);
+}
+
+void UiController::OpenSetting() {
+    if (!PopUpSettingObj) {
+        drift::Log::Info("The settings popup is not part of this build yet");
+        return;
+    }
+    PopUpSettingObj->SetActive(true);
+}
+
+void UiController::OpenLevelSelector() {
+    if (!UiTop || !UiTop->levelSelector) {
+        drift::Log::Info("The level selector is not part of this build yet");
+        return;
+    }
+    UiTop->levelSelector->SetActive(true);
+}
+
+bool UiController::CloseTopPopup() {
+    if (auto* dialog = drift::FindObjectOfType<PopupDialogCanvas>(); dialog && dialog->isShow()) {
+        dialog->Hide();
+        return true;
+    }
+    // The front-most popup is the last one the canvases draw.
+    UICanvasPopup* top = nullptr;
+    for (drift::Canvas* canvas : drift::Canvas::RootCanvasesInDrawOrder()) {
+        drift::VisitCanvas(*canvas, [&top](drift::GameObject& object, const drift::Affine2&,
+                                           drift::Vec2) {
+            for (auto* popup : object.GetComponents<UICanvasPopup>())
+                if (popup->IsShow()) top = popup;
+        });
+    }
+    if (!top) return false;
+    top->OnBackPressed();
+    return true;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The main scene's register of screens and the operations the game flow opens them with.
+// Every open operation shows its screen first (Show(true, true)) and then hands it its data.
+// A screen whose own feature has not been built yet is an empty reference: opening it logs
+// that and does nothing else.
+#include "engine/core/Object.h"
+#include "game/core/Types.h"
+#include "game/ui/UICanvas.h"
+
+#include <string>
+
+class UiMainLobby;
+class UiTop;
+
+// Screens that take data when they open implement the matching interface.
+class IUiWinScreen {
+public:
+    virtual ~IUiWinScreen() = default;
+    virtual void Init(int gold) = 0;
+};
+
+class IPopupRewardScreen {
+public:
+    virtual ~IPopupRewardScreen() = default;
+    virtual void Init(const RewardEndGame& reward, TypeDialogReward type) = 0;
+};
+
+class IPopupChestKeyScreen {
+public:
+    virtual ~IPopupChestKeyScreen() = default;
+    virtual void Init(const RewardEndGame& reward) = 0;
+};
+
+class UiController : public drift::Behaviour {
+public:
+    drift::Ref<UICanvas> UIIngame;
+    drift::Ref<::UiMainLobby> UiMainLobby;
+    drift::Ref<UICanvas> UiLose;
+    drift::Ref<UICanvas> UiWin; // an IUiWinScreen
+    drift::Ref<UICanvas> ShopCharater;
+    drift::Ref<::UiTop> UiTop;
+    drift::Ref<UICanvas> UISkinFreeTry;
+    drift::Ref<drift::GameObject> PopUpSettingObj;
+    drift::Ref<UICanvas> PopupRewardEndGame; // an IPopupRewardScreen
+    drift::Ref<UICanvas> PopupChestKey;      // an IPopupChestKeyScreen
+    drift::Ref<UICanvas> LuckeyWheel;
+    drift::Ref<drift::GameObject> Loading;
+    drift::Ref<drift::GameObject> ObjTutHand;
+    drift::Ref<drift::GameObject> ObjJoyStick;
+
+    // The controller of the main scene (the last one created), or null.
+    static UiController* Main();
+
+    void Awake() override;
+    void OnDestroy() override;
+    // Escape (the desktop's back) closes the front-most popup.
+    void Update() override;
+
+    void Init() {}
+
+    void OpenUIIngame();
+    void OpenUiLose();
+    void OpenShopCharacter();
+    void OpenLuckyWheel();
+    void OpenUISkinFreeTry();
+    void OpenUiWin(int gold);
+    // Keeps the popup's first reward when it is already shown.
+    void OpenPopupReward(RewardEndGame reward, TypeDialogReward type);
+    void OpenPopupChestKey(RewardEndGame reward);
+    void OpenLoading(bool isLoading);
+    void ActiveTutHand(bool isActive);
+
+    // The settings popup and the level selector, for the lobby's and the top bar's buttons.
+    void OpenSetting();
+    void OpenLevelSelector();
+
+    // What Escape closes now: the message dialog, else the front-most shown popup. False when
+    // nothing was open.
+    bool CloseTopPopup();
+
+private:
+    // Shows the screen; false (with a log line) when that screen does not exist yet.
+    bool ShowScreen(const drift::Ref<UICanvas>& screen, const char* name);
+};

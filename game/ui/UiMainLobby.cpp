@@ -1,0 +1,201 @@
+#include "game/ui/UiMainLobby.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/ads/IAdRewards.h"
+#include "game/core/GameManager.h"
+#include "game/core/Helper.h"
+#include "game/data/DataTableLoader.h"
+#include "game/data/PlayerDataManager.h"
+#include "game/data/Profile.h"
+#include "game/ui/PopupDialogCanvas.h"
+#include "game/ui/UiController.h"
+#include "game/ui/UiSound.h"
+#include "game/ui/WaitingCanvas.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+PlayerDataManager* PlayerData() {
+    auto* gm = GameManager::Instance;
+    return gm ? gm->GetPlayerDataManager() : nullptr;
+}
+
+void LogEvent(const char* name) { drift::Log::Info("Analytics event {}", name); }
+
+// One item of the list that is not owned yet and not kept for the lucky wheel, or none.
+std::optional<int> DrawFreeItem(PlayerDataManager& data, const std::vector<DataShop>& list,
+                                TypeEquipment type) {
+    std::vector<int> candidates;
+    for (const DataShop& entry : list)
+        if (!data.GetUnlockSkin(type, entry.idSkin) &&
+            !HasFlag(entry.typeUnlock, TypeUnlockSkin::SPIN))
+            candidates.push_back(entry.idSkin);
+    if (candidates.empty()) return std::nullopt;
+    return candidates[drift::Random::Range(0, static_cast<int>(candidates.size()))];
+}
+
+} // namespace
+
+std::optional<RewardEndGame> DrawGiftItem(PlayerDataManager& data, const DataShopSkin& shop,
+                                          int roll) {
+    if (roll < UiMainLobby::kGiftItemChanceFrom) return std::nullopt;
+    // Both lists are drawn before either is used.
+    std::optional<int> skin = DrawFreeItem(data, shop.listDataShopSkins, TypeEquipment::SKIN);
+    std::optional<int> hat = DrawFreeItem(data, shop.listDataShopHats, TypeEquipment::HAT);
+    RewardEndGame reward;
+    if (skin) {
+        reward.Type = TypeEquipment::SKIN;
+        reward.Id = *skin;
+    } else if (hat) {
+        reward.Type = TypeEquipment::HAT;
+        reward.Id = *hat;
+    } else {
+        return std::nullopt;
+    }
+    return reward;
+}
+
+void FillKeyStrip(const std::vector<drift::Ref<drift::Image>>& slots, int keys) {
+    auto* data = PlayerData();
+    const DataTexture* icons = data ? data->dataTexture : nullptr;
+    const std::string full = icons ? icons->GetIconKey(true) : std::string();
+    const std::string empty = icons ? icons->GetIconKey(false) : std::string();
+    for (auto& slot : slots)
+        if (slot) slot->sprite = empty;
+    if (keys <= 0) return;
+    const int filled = std::min<int>(keys, std::min<int>(3, static_cast<int>(slots.size())));
+    for (int i = 0; i < filled; ++i)
+        if (slots[i]) slots[i]->sprite = full;
+}
+
+void UiMainLobby::Awake() {
+    UICanvas::Awake();
+    if (btnHide) btnHide->onClick.AddListener([this] { OnClickBtnPlay(); });
+    if (btnLuckySpin) btnLuckySpin->onClick.AddListener([this] { OnClickBtnLuckySpin(); });
+    if (btnSkin) btnSkin->onClick.AddListener([this] { OnClickBtnSkin(); });
+    if (btnSetting) btnSetting->onClick.AddListener([this] { OnClickBtnSetting(); });
+    if (btnGift) btnGift->onClick.AddListener([this] { OnClickBtnGift(); });
+}
+
+void UiMainLobby::Show(bool isShown, bool isHideMain) {
+    UICanvas::Show(isShown, isHideMain);
+    if (isShow) {
+        Init();
+    } else if (btnHide) {
+        // Only the loaded level switches the play area on again, so a level that is not
+        // ready cannot be started.
+        btnHide->gameObject().SetActive(false);
+    }
+}
+
+void UiMainLobby::Init() { SetLayoutKey(); }
+
+void UiMainLobby::SetLayoutKey() {
+    auto* gm = GameManager::Instance;
+    FillKeyStrip(listImgKeys, gm ? gm->Profile().GetKey() : 0);
+}
+
+void UiMainLobby::Hack() {
+    if (auto* gm = GameManager::Instance) gm->Profile().AddGold(100000, "");
+}
+
+void UiMainLobby::OnClickBtnPlay() {
+    auto* gm = GameManager::Instance;
+    if (!gm || !gm->CurrentLevelManager()) return;
+    gm->StartCurrentLevel();
+    Show(false);
+    UiSound::Button();
+}
+
+void UiMainLobby::OnClickBtnLuckySpin() {
+    if (auto* ui = UiController::Main()) ui->OpenLuckyWheel();
+    UiSound::Button();
+}
+
+void UiMainLobby::OnClickBtnSkin() {
+    if (auto* ui = UiController::Main()) ui->OpenShopCharacter();
+    UiSound::Button();
+}
+
+void UiMainLobby::OnClickBtnSetting() {
+    if (auto* ui = UiController::Main()) ui->OpenSetting();
+    UiSound::Button();
+}
+
+void UiMainLobby::OnClickBtnGift() {
+    if (auto* waiting = WaitingCanvas::Instance()) waiting->Show("", nullptr, 15.0f);
+    StartRoutine(&UiMainLobby::ActionWatchVideo);
+}
+
+drift::Routine UiMainLobby::ActionWatchVideo() {
+    float elapsed = 0;
+    float sinceLastTry = 1;
+    RewardAdStatus status = RewardAdStatus::NoVideoNoInterstitialReward;
+    auto hideWaiting = [] {
+        if (auto* waiting = WaitingCanvas::Instance()) waiting->Hide();
+    };
+    auto showDialog = [](const char* text) {
+        if (auto* dialog = PopupDialogCanvas::Instance()) dialog->Show(text);
+    };
+    while (true) {
+        const float dt = drift::Time::deltaTime();
+        elapsed += dt;
+        sinceLastTry += dt;
+        if (sinceLastTry > 0.5f) {
+            sinceLastTry = 0;
+            // The payout may come after the lobby is gone.
+            drift::Ref<UiMainLobby> self(this);
+            status = AdRewards::Get().ShowAdsReward(
+                [self](int amount) {
+                    if (self) self->OnRewardGift(amount);
+                },
+                kGiftPlacement, false);
+            if (status == RewardAdStatus::ShowVideoReward ||
+                status == RewardAdStatus::ShowInterstitialReward) {
+                hideWaiting();
+                co_return;
+            }
+            if (status == RewardAdStatus::NoInternet) {
+                hideWaiting();
+                showDialog("No Internet!");
+                LogEvent("Monetize_reward_no_internet");
+                LogEvent("Monetize_interstitial_no_internet");
+                co_return;
+            }
+        }
+        co_await drift::NextFrame();
+        if (elapsed >= 2.0f && status == RewardAdStatus::NoVideoNoInterstitialReward) {
+            hideWaiting();
+            showDialog("No Video!");
+            LogEvent("Monetize_no_reward");
+            LogEvent("Monetize_no_reward_no_interstitial");
+            co_return;
+        }
+    }
+}
+
+void UiMainLobby::OnRewardGift(int /*amount*/) {
+    auto* gm = GameManager::Instance;
+    auto* data = PlayerData();
+    if (!gm || !data) return;
+    data->SetTimeLoginOpenGift(Helper::NowText());
+    if (btnGift) btnGift->gameObject().SetActive(false);
+
+    const int roll = drift::Random::Range(0, 100);
+    std::optional<RewardEndGame> item =
+        data->Tables() ? DrawGiftItem(*data, data->Tables()->shopSkin, roll) : std::nullopt;
+    if (item) {
+        if (auto* ui = UiController::Main()) ui->OpenPopupReward(*item, TypeDialogReward::LUCKY_WHEEL);
+        data->SetUnlockSkin(item->Type, item->Id);
+        drift::Log::Info("Gift: {} {}", TypeEquipmentName(item->Type), item->Id);
+        return;
+    }
+    const int coins = drift::Random::Range(kGiftCoinsMin, kGiftCoinsEnd);
+    gm->Profile().AddGold(coins, "gift_box");
+    UiSound::Reward();
+    drift::Log::Info("Gift: {} coins", coins);
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The few sounds the screens play, through the sound manager when there is one.
+namespace UiSound {
+void Button();
+void Reward();
+void OverTime();
+} // namespace UiSound

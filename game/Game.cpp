@@ -9,10 +9,10 @@
 #include "engine/gfx/RenderSystem.h"
 #include "game/core/CameraController.h"
 #include "game/core/GameManager.h"
+#include "game/core/OnApplicationStart.h"
 #include "game/board/LevelBuilder.h"
 #include "game/data/DataTableLoader.h"
 #include "game/data/PlayerDataManager.h"
-#include "game/data/ProgressSaveLoad.h"
 #include "game/level/Catalogue.h"
 
 #include <exception>
@@ -94,9 +94,7 @@ void Install(Engine& engine, const GameOptions& options) {
     engine.SetBuildList(std::move(scenes));
 
     // Before the first scene loads: the version check and the one-time progress migration.
-    Log::Info("Application Version : {}", DRIFT_VERSION_NAME);
-    Log::Info("Before scene loaded");
-    ProgressSaveLoad::InitVersion();
+    OnApplicationStart::OnBeforeSceneLoadRuntimeMethod();
 
     engine.LoadSceneAsync(0);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "game/core/GameManager.h"
+#include "game/core/OnApplicationStart.h"
 #include "game/data/ProgressSaveLoad.h"
 
 #include <cmath>
@@ -37,6 +38,7 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     Settings::ResetMain();
     Files::SetDataFolder(dataFolder_);
     ProgressSaveLoad::Reset();
+    OnApplicationStart::ResetForTests();
 
     if (!options_.assets.empty()) {
         assets_ = options_.assets;

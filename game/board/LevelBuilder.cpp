@@ -228,6 +228,8 @@ GameObject* Build(const Level& level) {
     auto* manager = root->AddComponent<LevelManager>();
     manager->swipeManager = swipe;
     manager->player = player;
+    manager->scoreManager = score;
+    manager->gate = gateScript;
 
     if (auto* camera = Camera::main()) {
         const float w = static_cast<float>(level.width) * drift::level::kCellSize;

@@ -1,0 +1,200 @@
+// Swipe detection and the input cycle of the character, on small fixture levels.
+#include "game/board/BoardFixture.h"
+
+#include "engine/gfx/Animator.h"
+#include "engine/gfx/SkeletonSkin.h"
+#include "engine/physics/Collider2D.h"
+#include "game/board/LevelObjects.h"
+
+using namespace drift;
+using drift::test::AtCell;
+using drift::test::Board;
+
+namespace {
+
+// An open room: the character in the middle with room to slide every way.
+const char* kRoom = "#######\n"
+                    "#....*#\n"
+                    "#.....#\n"
+                    "#..@..#\n"
+                    "#.....#\n"
+                    "#.....#\n"
+                    "###E###\n";
+
+MovingDirection DirectionOf(Vec2 v) {
+    if (v.x < 0) return MovingDirection::LEFT;
+    if (v.x > 0) return MovingDirection::RIGHT;
+    if (v.y > 0) return MovingDirection::UP;
+    if (v.y < 0) return MovingDirection::DOWN;
+    return MovingDirection::STAY;
+}
+
+struct DragCase {
+    Vec2 drag;
+    MovingDirection expected;
+};
+
+TEST(SwipeManager, RecognisesAStrictRangeWithHorizontalFirst) {
+    const DragCase cases[] = {
+        {{100, 0}, MovingDirection::STAY},      {{100.1f, 0}, MovingDirection::RIGHT},
+        {{-100, 0}, MovingDirection::STAY},     {{-100.1f, 0}, MovingDirection::LEFT},
+        {{0, 100}, MovingDirection::STAY},      {{0, 100.1f}, MovingDirection::UP},
+        {{0, -100.1f}, MovingDirection::DOWN},  {{150, 150}, MovingDirection::RIGHT},
+        {{-150, -150}, MovingDirection::LEFT},  {{99, -101}, MovingDirection::DOWN},
+    };
+    for (const DragCase& c : cases) {
+        Board b(kRoom);
+        b.Drag({c.drag}, /*lift=*/false);
+        EXPECT_EQ(DirectionOf(b.player->rgbd->velocity()), c.expected)
+            << "drag (" << c.drag.x << ", " << c.drag.y << ")";
+        if (c.expected != MovingDirection::STAY) {
+            EXPECT_FLOAT_EQ(b.player->rgbd->speed(), b.player->thrust) << "velocity is set, not added";
+            EXPECT_FALSE(b.player->isAcceptingMoveInput);
+        }
+    }
+}
+
+TEST(SwipeManager, OnlyTheFirstFingerCounts) {
+    Board b(kRoom);
+    Input::QueueTouch(0, {270, 480}, TouchPhase::Began);
+    Input::QueueTouch(1, {100, 480}, TouchPhase::Began);
+    b.Step();
+    Input::QueueTouch(0, {270, 480}, TouchPhase::Stationary);
+    Input::QueueTouch(1, {400, 480}, TouchPhase::Moved);
+    b.Step();
+    EXPECT_EQ(b.player->rgbd->speed(), 0);
+}
+
+TEST(SwipeManager, AnLShapedDragGivesTwoSwipesButTheSecondIsDroppedWhileSliding) {
+    {
+        Board b(kRoom);
+        // Right, then straight on upward in the very next frame: the character is still sliding.
+        b.Drag({{120, 0}, {120, 130}});
+        b.StepUntil([&] { return b.player->isAcceptingMoveInput; });
+        EXPECT_TRUE(AtCell(b, {5, 3})) << "the upward part was dropped, not queued";
+    }
+
+    // The same L drawn slowly: the start point moved on after the first swipe, so the turn
+    // counts from the corner, once the character has stopped.
+    Board slow(kRoom);
+    const Vec2 start{270, 480};
+    Input::QueueTouch(0, start, TouchPhase::Began);
+    slow.Step();
+    Input::QueueTouch(0, start + Vec2{120, 0}, TouchPhase::Moved);
+    slow.Step();
+    ASSERT_TRUE(slow.StepUntil([&] { return slow.player->isAcceptingMoveInput; }));
+    EXPECT_TRUE(AtCell(slow, {5, 3}));
+    Input::QueueTouch(0, start + Vec2{120, 90}, TouchPhase::Moved);
+    slow.Step();
+    EXPECT_EQ(slow.player->rgbd->speed(), 0) << "90 pixels from the corner is no swipe yet";
+    Input::QueueTouch(0, start + Vec2{120, 101}, TouchPhase::Moved);
+    slow.Step();
+    EXPECT_EQ(DirectionOf(slow.player->rgbd->velocity()), MovingDirection::UP);
+}
+
+TEST(Player, SlidesUntilAWallAndSnapsOntoTheLastCell) {
+    Board b(kRoom);
+    const struct {
+        MovingDirection move;
+        level::Cell cell;
+    } path[] = {{MovingDirection::UP, {3, 1}},
+                {MovingDirection::LEFT, {1, 1}},
+                {MovingDirection::DOWN, {1, 5}},
+                {MovingDirection::RIGHT, {5, 5}}};
+    for (const auto& step : path) {
+        ASSERT_TRUE(b.Move(step.move));
+        EXPECT_TRUE(AtCell(b, step.cell)) << MovingDirectionName(step.move);
+        EXPECT_EQ(b.speed(), 0);
+        EXPECT_EQ(b.player->lastPlayBlockStandingIn->transform().position(), b.CellCentre(step.cell));
+    }
+}
+
+TEST(Player, ASwipeWithinFiftyMillisecondsOfAStopIsDropped) {
+    Board b(kRoom);
+    Input::QueueKey(Key::Up);
+    ASSERT_TRUE(b.StepUntil([&] { return b.speed() > 0; }, 5));
+    ASSERT_TRUE(b.StepUntil([&] { return b.speed() == 0; }, 60));
+    const float stoppedAt = Time::time();
+    EXPECT_FALSE(b.player->isAcceptingMoveInput);
+
+    Input::QueueKey(Key::Down);
+    b.Step();
+    EXPECT_EQ(b.speed(), 0) << "dropped " << Time::time() - stoppedAt << " s after the stop";
+    EXPECT_TRUE(AtCell(b, {3, 1}));
+
+    ASSERT_TRUE(b.StepUntil([&] { return b.player->isAcceptingMoveInput; }, 10));
+    EXPECT_GE(Time::time() - stoppedAt, Player::kInputReturnDelay - 1e-4f);
+    Input::QueueKey(Key::Down);
+    b.Step();
+    EXPECT_EQ(DirectionOf(b.player->rgbd->velocity()), MovingDirection::DOWN);
+}
+
+TEST(Player, SwipesAndStopsSetTheAnimationParameters) {
+    Board b(kRoom);
+    auto* anim = b.player->animator.get();
+    ASSERT_NE(anim, nullptr);
+    b.Swipe(MovingDirection::LEFT);
+    EXPECT_EQ(anim->GetInteger("MovingDirection"), static_cast<int>(MovingDirection::LEFT));
+    b.Step();
+    EXPECT_FLOAT_EQ(anim->GetFloat("Speed"), b.player->thrust);
+    b.StepUntil([&] { return b.player->isAcceptingMoveInput; });
+    EXPECT_FLOAT_EQ(anim->GetFloat("Speed"), 0);
+    b.player->SetAnimator(MovingDirection::DOWN);
+    EXPECT_EQ(anim->GetInteger("MovingDirection"), static_cast<int>(MovingDirection::DOWN));
+}
+
+TEST(Player, DeathParksTheCharacterAndLosesTheLevel) {
+    Board b(kRoom);
+    b.Swipe(MovingDirection::UP);
+    b.player->reviveAndTeleportBackToInitialPosition();
+    EXPECT_EQ(b.player->transform().position(), (Vec3{99, 99, 0}));
+    EXPECT_EQ(b.speed(), 0);
+    EXPECT_EQ(b.score->lifeLeft, 0);
+    EXPECT_FALSE(b.player->isAcceptingMoveInput);
+    EXPECT_EQ(b.player->lastMove, MovingDirection::STAY);
+    GameObject* vfx = b.player->explodeVFX.get();
+    ASSERT_NE(vfx, nullptr);
+    EXPECT_TRUE(vfx->activeSelf());
+    EXPECT_EQ(vfx->parent(), nullptr) << "the effect stays where the character died";
+
+    b.Step();
+    EXPECT_EQ(b.level->Result, LevelResult::Lose);
+    b.StepSeconds(0.2f);
+    b.Swipe(MovingDirection::DOWN);
+    b.Step(3);
+    EXPECT_EQ(b.player->transform().position(), (Vec3{99, 99, 0}));
+}
+
+TEST(Player, ShrinksItsColliderForAVentHoleForATenthOfASecond) {
+    Board b(kRoom);
+    GameObject* vent = GameObject::Create("Vent", &LevelRootOf(b.player->gameObject()));
+    vent->SetTag("Vent");
+    vent->transform().SetPosition(b.CellCentre({3, 2}));
+    vent->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
+    auto* circle = b.player->GetComponent<CircleCollider2D>();
+    b.Swipe(MovingDirection::UP);
+    ASSERT_TRUE(b.StepUntil([&] { return circle->radius() == Player::kRadiusInHole; }, 10));
+    EXPECT_EQ(b.player->lastPlayBlockStandingIn.get(), vent);
+    b.StepSeconds(Player::kHoleTime + 0.02f);
+    EXPECT_EQ(circle->radius(), Player::kRadius);
+}
+
+struct SkinCase {
+    int index;
+    const char* skin;
+};
+
+TEST(Player, ChangeSkinShowsTheNamedSkinInItsSetupPose) {
+    Board b(kRoom);
+    auto* skeleton = b.player->skeleton.get();
+    ASSERT_NE(skeleton, nullptr);
+    for (SkinCase c : {SkinCase{0, "hero"}, SkinCase{3, "chick"}, SkinCase{11, "captain"},
+                       SkinCase{12, "hero"}, SkinCase{-1, "hero"}}) {
+        const int poses = skeleton->setupPoseCount();
+        b.player->ChangeSkin(c.index);
+        EXPECT_EQ(skeleton->skinName(), c.skin) << c.index;
+        EXPECT_EQ(skeleton->setupPoseCount(), poses + 1);
+    }
+}
+
+} // namespace

@@ -49,6 +49,7 @@ void BuildMainScene(const std::shared_ptr<const GameDataTables>& tables, int sta
     auto* gameManager = managers->AddComponent<GameManager>();
     gameManager->playerDataManager = playerData;
     gameManager->mainCamera = cameraController;
+    if (tables) gameManager->dataTextureSkin = &tables->textureSkin;
     gameManager->movementJoystick = joystick;
     gameManager->startLevelAtOnce = startLevel;
 }

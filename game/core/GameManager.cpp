@@ -66,6 +66,11 @@ bool GameManager::LevelInBuild(int level) const {
 
 void GameManager::BeginLoad() {
     IsLevelLoading = true;
+    // An end decided in the level being replaced must not land on the next one.
+    if (pendingEnd_) {
+        StopRoutine(pendingEnd_);
+        pendingEnd_ = 0;
+    }
     auto& engine = drift::Engine::Get();
     if (dataLevel.level != 0 && engine.LoadedScenes().size() > 1) {
         for (drift::Scene* scene : engine.LoadedScenes()) {
@@ -165,11 +170,12 @@ void GameManager::StartCurrentLevel() {
 }
 
 void GameManager::DelayedEndgame(LevelResult result) {
-    StartRoutine(&GameManager::EndGameAfterDelay, result);
+    pendingEnd_ = StartRoutine(&GameManager::EndGameAfterDelay, result);
 }
 
 drift::Routine GameManager::EndGameAfterDelay(LevelResult result) {
     co_await drift::Wait(kEndGameDelay);
+    pendingEnd_ = 0;
     EndCurrentLevel(result);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 class CameraController;
+struct DataTextureSkin;
 class LevelManager;
 class PlayerDataManager;
 class Profile;
@@ -36,6 +37,8 @@ public:
     drift::Ref<UiController> uiController;
     drift::Ref<CameraController> mainCamera;
     drift::Ref<PlayerDataManager> playerDataManager;
+    // Read by the character's skin display.
+    const DataTextureSkin* dataTextureSkin = nullptr;
 
     drift::Ref<LevelManager> currentLevelManager;
     bool IsLevelLoading = false;
@@ -125,5 +128,6 @@ private:
     std::unique_ptr<GameFSM> gameStateController_;
     std::unique_ptr<::Profile> profile_;
     int failedLoadsInARow_ = 0;
+    RoutineId pendingEnd_ = 0;
     bool startPlayPending_ = false;
 };

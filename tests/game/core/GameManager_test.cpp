@@ -260,3 +260,19 @@ TEST(GameManagerLevels, AStartLevelOpensThatLevelAndStartsPlaying) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameManagerTest, AnEndStillPendingWhenTheLevelIsReloadedIsDropped) {
+    game.Play();
+    gm().CurrentLevelManager()->EndGame(LevelResult::Win);
+    game.StepSeconds(0.2f);
+    gm().LoadLevel(); // the in-game reset reloads the level during the delay
+    ASSERT_TRUE(game.WaitForLobby());
+    game.StepSeconds(1);
+    EXPECT_EQ(game.state(), kLobby);
+    EXPECT_EQ(gm().CurrentLevel(), 1);
+    EXPECT_FALSE(ProgressSaveLoad::gameDataList[0].won);
+}
+
+} // namespace

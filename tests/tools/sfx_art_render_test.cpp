@@ -33,28 +33,35 @@ std::string ReadText(const fs::path& p) {
     return s.str();
 }
 
-std::string Relative(const fs::path& p) { return fs::relative(p, kArt).generic_string(); }
+std::string Relative(const fs::path& p) {
+    return fs::relative(p, kArt).generic_string();
+}
 
 // The pieces the game and its data tables name.
 std::vector<std::string> RequiredArt() {
-    std::vector<std::string> names = {
-        "board/floor", "board/wall", "board/wall_top", "board/character", "board/target",
-        "board/target_broken", "board/box", "board/gate_closed", "board/gate_open",
-        "board/hint_arrow", "board/vent", "board/button", "board/button_pressed",
-        "board/blocker_up", "board/blocker_down", "board/spikes_up", "board/spikes_down",
-        "board/enemy", "board/bullet", "board/vent_active", "board/teleporter", "board/escalator",
-        "board/bdgate_closed", "board/bdgate_open", "board/popgate_down", "board/popgate_up",
-        "ui/button_primary", "ui/button_secondary", "ui/button_video", "ui/button_disabled",
-        "ui/button_round", "ui/panel", "ui/popup", "ui/card", "ui/card_equipped", "ui/coin",
-        "ui/key", "ui/key_slot", "ui/video", "ui/spin", "ui/gear", "ui/shop_bag", "ui/wheel",
-        "ui/wheel_pointer", "ui/gift", "ui/play", "ui/close", "ui/lobby_background",
-        "ui/loading_cover", "ui/logo",
+    std::vector<std::string> names;
+    auto add = [&](const std::string& folder, const std::string& list) {
+        std::istringstream words(list);
+        for (std::string w; words >> w;)
+            names.push_back(folder + "/" + w);
     };
-    for (int i = 0; i <= 9; ++i) names.push_back("skins/hat_" + std::to_string(i));
-    for (int i = 0; i <= 9; ++i) names.push_back("items/hat_" + std::to_string(i));
-    for (int i = 0; i <= 5; ++i) names.push_back("items/skin_" + std::to_string(i));
-    for (int i = 1; i <= 6; ++i) names.push_back("items/pet_" + std::to_string(i));
-    for (int i = 0; i <= 3; ++i) names.push_back("items/skill_" + std::to_string(i));
+    add("board", "floor wall wall_top character target target_broken box gate_closed gate_open "
+                 "hint_arrow vent button button_pressed blocker_up blocker_down spikes_up "
+                 "spikes_down enemy bullet vent_active teleporter escalator bdgate_closed "
+                 "bdgate_open popgate_down popgate_up ");
+    add("ui", "button_primary button_secondary button_video button_disabled button_round panel "
+              "popup card card_equipped coin coin_pile key key_slot video spin gear shop_bag "
+              "wheel wheel_pointer gift play close lobby_background loading_cover logo ");
+    for (int i = 0; i <= 9; ++i)
+        names.push_back("skins/hat_" + std::to_string(i));
+    for (int i = 0; i <= 9; ++i)
+        names.push_back("items/hat_" + std::to_string(i));
+    for (int i = 0; i <= 5; ++i)
+        names.push_back("items/skin_" + std::to_string(i));
+    for (int i = 1; i <= 6; ++i)
+        names.push_back("items/pet_" + std::to_string(i));
+    for (int i = 0; i <= 3; ++i)
+        names.push_back("items/skill_" + std::to_string(i));
     return names;
 }
 
@@ -65,7 +72,8 @@ TEST(Art, EveryNamedPieceExists) {
 
 TEST(Art, UsesOnlyWhatTheSvgReaderDraws) {
     // Text, filters, style sheets, references, clipping, masks and embedded images are skipped.
-    const std::regex unsupported(R"(<(text|filter|style|use|clipPath|mask|image|pattern|symbol|foreignObject)\b|\bclip-path=|\bfilter=|\bmask=)");
+    const std::regex unsupported(
+        R"(<(text|filter|style|use|clipPath|mask|image|pattern|symbol|foreignObject)\b|\bclip-path=|\bfilter=|\bmask=)");
     const std::regex definition(R"re(\bid="([^"]+)")re");
     const std::regex reference(R"re(url\(#([^)]+)\))re");
     for (const fs::path& p : AllSvgs()) {
@@ -85,7 +93,8 @@ TEST(Art, UsesOnlyWhatTheSvgReaderDraws) {
             EXPECT_LT(def, at) << "url(#" << id << ") is used before it is defined";
         }
         if (p.parent_path().filename() != "ui") {
-            EXPECT_NE(text.find(R"(viewBox="0 0 128 128")"), std::string::npos) << "a cell is 128 x 128";
+            EXPECT_NE(text.find(R"(viewBox="0 0 128 128")"), std::string::npos)
+                << "a cell is 128 x 128";
         }
     }
 }

@@ -15,7 +15,9 @@ struct BadRecipe {
     const char* message; // a part of the message
 };
 
-void PrintTo(const BadRecipe& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadRecipe& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RecipeErrors : public testing::TestWithParam<BadRecipe> {};
 
@@ -29,8 +31,9 @@ TEST_P(RecipeErrors, NameFileLineAndColumn) {
         EXPECT_EQ(e.Line(), c.line) << e.what();
         EXPECT_EQ(e.Column(), c.column) << e.what();
         EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.what();
-        EXPECT_EQ(std::string(e.what()).rfind(
-                      "sounds/test.sfx:" + std::to_string(c.line) + ":" + std::to_string(c.column) + ": ", 0),
+        EXPECT_EQ(std::string(e.what()).rfind("sounds/test.sfx:" + std::to_string(c.line) + ":" +
+                                                  std::to_string(c.column) + ": ",
+                                              0),
                   0u)
             << e.what();
     }
@@ -41,28 +44,33 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadRecipe{"Empty", "# nothing here\n\n", 1, 1, "no 'voice' or 'track'"},
         BadRecipe{"UnknownKey", "voice\n  colour red\n", 2, 3, "unknown key 'colour'"},
-        BadRecipe{"VoiceKeyBeforeVoice", "duration 1\nwave sine\nvoice\n", 2, 1, "belongs to a voice"},
+        BadRecipe{"VoiceKeyBeforeVoice", "duration 1\nwave sine\nvoice\n", 2, 1,
+                  "belongs to a voice"},
         BadRecipe{"GlobalAfterVoice", "voice\nduration 1\n", 2, 1, "before the first voice"},
         BadRecipe{"NotANumber", "duration 1\nvoice\nvolume loud\n", 3, 8, "'loud' is not a number"},
         BadRecipe{"OutOfRange", "voice\nduty 0.99\n", 2, 6, "between 0.05 and 0.95"},
-        BadRecipe{"MissingArgument", "voice\nenvelope 5ms 20ms 0.5\n", 2, 23, "needs a release time"},
+        BadRecipe{"MissingArgument", "voice\nenvelope 5ms 20ms 0.5\n", 2, 23,
+                  "needs a release time"},
         BadRecipe{"ExtraArgument", "voice\nwave sine square\n", 2, 11, "unexpected 'square'"},
         BadRecipe{"UnknownWave", "voice\nwave\tbuzz\n", 2, 6, "unknown waveform 'buzz'"},
         BadRecipe{"TwiceInAVoice", "voice\nvolume 0.5\nvolume 0.4\n", 3, 1, "first on line 2"},
         BadRecipe{"BadGlide", "voice\nfreq 200 to 400\n", 2, 10, "expected '->'"},
         BadRecipe{"TimeWithoutNumber", "voice\nlength ms\n", 2, 8, "'ms' is not a time"},
-        BadRecipe{"StartOnTrack", "tempo 120\ntrack\nstart 0.5\n", 3, 1, "belongs to a voice, not a track"},
+        BadRecipe{"StartOnTrack", "tempo 120\ntrack\nstart 0.5\n", 3, 1,
+                  "belongs to a voice, not a track"},
         BadRecipe{"NotesOnVoice", "voice\nnotes C4\n", 2, 1, "belongs to a track"},
-        BadRecipe{"BadNoteInChord", "tempo 120\ntrack\nnotes C4 E4+H4:2\n", 3, 13, "'H4' is not a note"},
+        BadRecipe{"BadNoteInChord", "tempo 120\ntrack\nnotes C4 E4+H4:2\n", 3, 13,
+                  "'H4' is not a note"},
         BadRecipe{"NoteLengthMissing", "tempo 120\ntrack\nnotes C4:\n", 3, 10, "length is missing"},
         BadRecipe{"TrackWithoutTempo", "duration 1\ntrack\nnotes x\n", 2, 1, "needs a 'tempo'"},
         BadRecipe{"TrackWithoutNotes", "tempo 120\ntrack\nwave sine\n", 2, 1, "has no 'notes'"},
         BadRecipe{"BeatsAndDuration", "tempo 120\nbeats 4\nduration 2\nvoice\n", 3, 1, "not both"},
         BadRecipe{"BeatsWithoutTempo", "beats 4\nvoice\n", 1, 1, "needs a 'tempo'"},
         BadRecipe{"LoopWithoutLength", "loop\nvoice\n", 1, 1, "needs a 'duration' or 'beats'"},
-        BadRecipe{"TrackDoesNotDivide", "tempo 120\nbeats 4\nloop\ntrack\nstep 1\nnotes x x x\n", 4, 1,
-                  "does not divide"},
-        BadRecipe{"VoiceAfterEnd", "duration 0.5\nvoice\nstart 0.6\n", 2, 1, "starts after the clip ends"}),
+        BadRecipe{"TrackDoesNotDivide", "tempo 120\nbeats 4\nloop\ntrack\nstep 1\nnotes x x x\n", 4,
+                  1, "does not divide"},
+        BadRecipe{"VoiceAfterEnd", "duration 0.5\nvoice\nstart 0.6\n", 2, 1,
+                  "starts after the clip ends"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Recipe, ReadsAFullRecipe) {
@@ -106,9 +114,9 @@ TEST(Recipe, NoteNames) {
     struct Case {
         const char* name;
         double hz; // 0: not a note
-    } cases[] = {{"A4", 440},     {"a4", 440},     {"C4", 261.626}, {"F#3", 184.997},
+    } cases[] = {{"A4", 440},      {"a4", 440},    {"C4", 261.626}, {"F#3", 184.997},
                  {"Bb5", 932.328}, {"C0", 16.352}, {"H4", 0},       {"C", 0},
-                 {"C#", 0},        {"C10", 0},      {"C4x", 0},      {"#4", 0}};
+                 {"C#", 0},        {"C10", 0},     {"C4x", 0},      {"#4", 0}};
     for (const Case& c : cases) {
         auto f = NoteFrequency(c.name);
         if (c.hz == 0) {

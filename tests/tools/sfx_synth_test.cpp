@@ -1,6 +1,7 @@
 #include "tools/sfxgen/Recipe.h"
 #include "tools/sfxgen/Synth.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,11 +19,14 @@ namespace fs = std::filesystem;
 
 const fs::path kSounds = fs::path(DRIFT_SOURCE_ASSETS) / "sounds";
 
-std::vector<float> RenderText(const std::string& text) { return Render(ParseRecipe(text, "test.sfx")); }
+std::vector<float> RenderText(const std::string& text) {
+    return Render(ParseRecipe(text, "test.sfx"));
+}
 
 double MaxAbs(const std::vector<float>& s, std::size_t from, std::size_t to) {
     double m = 0;
-    for (std::size_t i = from; i < to && i < s.size(); ++i) m = std::max(m, double(std::abs(s[i])));
+    for (std::size_t i = from; i < to && i < s.size(); ++i)
+        m = std::max(m, double(std::abs(s[i])));
     return m;
 }
 
@@ -50,17 +54,20 @@ vibrato 6 0.3
 
 TEST(Synth, TrackNotesStartOnTheirSteps) {
     // One beat a second; the first step is a rest, so the first second is silent.
-    std::vector<float> s = RenderText("tempo 60\nduration 2\ntrack\nstep 1\nenvelope 5ms 0ms 1 10ms\nnotes - A4\n");
+    std::vector<float> s =
+        RenderText("tempo 60\nduration 2\ntrack\nstep 1\nenvelope 5ms 0ms 1 10ms\nnotes - A4\n");
     EXPECT_EQ(MaxAbs(s, 0, kSampleRate), 0.0);
     EXPECT_GT(MaxAbs(s, kSampleRate + 441, 2 * kSampleRate), 0.5);
 }
 
 TEST(Synth, ALoopCarriesItsTailsRoundToTheStart) {
     // The note rings past the end of the half-second loop; that part must sound at its start.
-    std::vector<float> s = RenderText("duration 0.5\nloop\nvoice\nstart 0.4\nlength 0.2\nenvelope 5ms 0ms 1 20ms\n");
+    std::vector<float> s =
+        RenderText("duration 0.5\nloop\nvoice\nstart 0.4\nlength 0.2\nenvelope 5ms 0ms 1 20ms\n");
     ASSERT_EQ(s.size(), std::size_t(kSampleRate / 2));
     EXPECT_GT(MaxAbs(s, 0, kSampleRate / 20), 0.5);
-    EXPECT_EQ(MaxAbs(s, kSampleRate / 5, kSampleRate / 4), 0.0); // silence between the tail and the note
+    EXPECT_EQ(MaxAbs(s, kSampleRate / 5, kSampleRate / 4),
+              0.0); // silence between the tail and the note
 }
 
 TEST(Synth, AClipCutShortFadesOutInsteadOfClicking) {
@@ -111,27 +118,48 @@ TEST(Synth, WavFileIsPcmMono16Bit) {
     std::stringstream read;
     read << in.rdbuf();
     EXPECT_EQ(read.str(), wav);
+    // And SDL, under the game's mixer, reads it as written.
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    ASSERT_NE(SDL_LoadWAV((dir / "sub" / "a.wav").string().c_str(), &spec, &buffer, &length),
+              nullptr)
+        << SDL_GetError();
+    EXPECT_EQ(spec.freq, kSampleRate);
+    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    EXPECT_EQ(spec.channels, 1);
+    EXPECT_EQ(length, 2 * samples.size());
+    SDL_FreeWAV(buffer);
     EXPECT_THROW(WriteWav(dir / "sub" / "a.wav" / "b.wav", samples), std::runtime_error);
     fs::remove_all(dir);
 }
 
+std::set<std::string> Words(const std::string& list) {
+    std::istringstream words(list);
+    std::set<std::string> out;
+    for (std::string w; words >> w;)
+        out.insert(w);
+    return out;
+}
+
 // Every clip the sound manager plays: one-shots, the three loop sources, and the music.
-const std::set<std::string> kClips = {
-    "btn_replay", "click", "coin_button", "hit_zombie", "reward", "spikes", "win", "blackhole",
-    "gate_enter", "gate_open", "player_die", "robot_explode", "robot_shot", "robot_shot_wall",
-    "slide", "vent", "bd_gate_open", "bd_gate_close", "AudioRevive", "AudioSpinWheel", "AudioWin",
-    "AudioLose", "AudioLobby", "AudioOverTime", "AudioMineExplode", "AudioFireExtinguished",
-    "ObjectExploded", "ListAudioCollects_0", "ListAudioCollects_1", "audioBGM_0", "audioBGM_1",
-    "audioBGM_2", "fxSoundFootStep", "fxSoundBoxDrag", "fxSoundEnemiesMoving"};
-const std::set<std::string> kLoops = {"win", "AudioWin", "AudioLose", "AudioLobby", "audioBGM_0",
-                                      "audioBGM_1", "audioBGM_2", "fxSoundFootStep",
-                                      "fxSoundBoxDrag", "fxSoundEnemiesMoving"};
+const std::set<std::string> kClips =
+    Words("btn_replay click coin_button hit_zombie reward spikes win blackhole gate_enter "
+          "gate_open player_die robot_explode robot_shot robot_shot_wall slide vent "
+          "bd_gate_open bd_gate_close AudioRevive AudioSpinWheel AudioWin AudioLose "
+          "AudioLobby AudioOverTime AudioMineExplode AudioFireExtinguished ObjectExploded "
+          "ListAudioCollects_0 ListAudioCollects_1 audioBGM_0 audioBGM_1 audioBGM_2 "
+          "fxSoundFootStep fxSoundBoxDrag fxSoundEnemiesMoving ");
+const std::set<std::string> kLoops =
+    Words("win AudioWin AudioLose AudioLobby audioBGM_0 audioBGM_1 audioBGM_2 "
+          "fxSoundFootStep fxSoundBoxDrag fxSoundEnemiesMoving ");
 
 TEST(ShippedSounds, EveryClipHasARecipe) {
     std::set<std::string> found;
     for (const auto& e : fs::directory_iterator(kSounds))
         if (e.path().extension() == ".sfx") found.insert(e.path().stem().string());
-    for (const std::string& clip : kClips) EXPECT_TRUE(found.count(clip)) << clip << ".sfx is missing";
+    for (const std::string& clip : kClips)
+        EXPECT_TRUE(found.count(clip)) << clip << ".sfx is missing";
 }
 
 TEST(ShippedSounds, RenderCleanly) {
@@ -143,16 +171,18 @@ TEST(ShippedSounds, RenderCleanly) {
         std::vector<float> s = Render(r);
         ASSERT_GT(s.size(), 1000u);
         double peak = Peak(s);
-        EXPECT_LE(peak, 0.9);  // headroom for the mixer
-        EXPECT_GE(peak, 0.3);  // and not lost under the others
+        EXPECT_LE(peak, 0.9); // headroom for the mixer
+        EXPECT_GE(peak, 0.3); // and not lost under the others
         double mean = 0;
-        for (float x : s) mean += x;
+        for (float x : s)
+            mean += x;
         EXPECT_LT(std::abs(mean / s.size()), 0.01); // no offset to thump on start and stop
         EXPECT_EQ(r.loop, kLoops.count(name) == 1);
         if (r.loop) {
             // The wrap from the last sample to the first is no bigger a step than the clip's own.
             std::vector<float> steps;
-            for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+            for (std::size_t i = 1; i < s.size(); ++i)
+                steps.push_back(std::abs(s[i] - s[i - 1]));
             std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
             EXPECT_LE(std::abs(s.back() - s.front()), steps[steps.size() * 999 / 1000]);
         } else {

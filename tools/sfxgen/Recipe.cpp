@@ -59,7 +59,9 @@ struct Position {
 
 class Parser {
 public:
-    Parser(std::string_view text, std::string file) : text_(text) { recipe_.file = std::move(file); }
+    Parser(std::string_view text, std::string file) : text_(text) {
+        recipe_.file = std::move(file);
+    }
 
     Recipe Run() {
         int number = 0;
@@ -96,11 +98,13 @@ private:
             }
             std::size_t start = i;
             // '#' opens a comment only where a word would start: inside one it is a sharp (F#3).
-            while (i < raw.size() && raw[i] != ' ' && raw[i] != '\t' && raw[i] != '\r') ++i;
+            while (i < raw.size() && raw[i] != ' ' && raw[i] != '\t' && raw[i] != '\r')
+                ++i;
             tokens_.push_back({raw.substr(start, i - start), static_cast<int>(start) + 1});
         }
         // Where a missing argument would have gone.
-        endColumn_ = tokens_.empty() ? 1 : tokens_.back().column + int(tokens_.back().text.size()) + 1;
+        endColumn_ =
+            tokens_.empty() ? 1 : tokens_.back().column + int(tokens_.back().text.size()) + 1;
         if (tokens_.empty()) return;
         Dispatch();
     }
@@ -153,7 +157,8 @@ private:
 
     double Frequency(const Token& t) const {
         if (auto f = NoteFrequency(t.text)) return *f;
-        if (!t.text.empty() && (std::isdigit(static_cast<unsigned char>(t.text[0])) || t.text[0] == '.'))
+        if (!t.text.empty() &&
+            (std::isdigit(static_cast<unsigned char>(t.text[0])) || t.text[0] == '.'))
             return Number(t, 1, 20000, "a frequency");
         Fail(t, fmt::format("'{}' is neither a frequency nor a note name", t.text));
     }
@@ -167,10 +172,13 @@ private:
             next += 2;
         }
         if (next < tokens_.size()) {
-            if (tokens_[next].text == "linear") g.curve = Curve::Linear;
-            else if (tokens_[next].text == "exp") g.curve = Curve::Exp;
-            else Fail(tokens_[next], fmt::format("expected '->', 'linear' or 'exp', not '{}'",
-                                                 tokens_[next].text));
+            if (tokens_[next].text == "linear")
+                g.curve = Curve::Linear;
+            else if (tokens_[next].text == "exp")
+                g.curve = Curve::Exp;
+            else
+                Fail(tokens_[next],
+                     fmt::format("expected '->', 'linear' or 'exp', not '{}'", tokens_[next].text));
             ++next;
         }
         NoMoreThan(next);
@@ -207,16 +215,17 @@ private:
         }
         if (recipe_.voices.empty()) {
             if (IsVoiceKey(k))
-                Fail(key, fmt::format("'{}' belongs to a voice: start one with 'voice' or 'track'", k));
+                Fail(key,
+                     fmt::format("'{}' belongs to a voice: start one with 'voice' or 'track'", k));
             Fail(key, fmt::format("unknown key '{}'", k));
         }
         VoiceKey(key);
     }
 
     static bool IsVoiceKey(std::string_view k) {
-        for (std::string_view name : {"wave", "duty", "freq", "lowpass", "envelope", "volume",
-                                      "vibrato", "start", "length", "step", "gate", "transpose",
-                                      "notes"})
+        for (std::string_view name :
+             {"wave", "duty", "freq", "lowpass", "envelope", "volume", "vibrato", "start", "length",
+              "step", "gate", "transpose", "notes"})
             if (k == name) return true;
         return false;
     }
@@ -244,7 +253,8 @@ private:
             recipe_.loop = true;
             NoMoreThan(1);
         } else if (k == "seed") {
-            recipe_.seed = static_cast<std::uint32_t>(Number(Arg(1, "a number"), 1, 1e9, "the seed"));
+            recipe_.seed =
+                static_cast<std::uint32_t>(Number(Arg(1, "a number"), 1, 1e9, "the seed"));
             NoMoreThan(2);
         }
         positions_[std::string(k)] = {line_, key.column};
@@ -263,9 +273,11 @@ private:
 
         if (k == "wave") {
             const Token& t = Arg(1, "a waveform");
-            static const std::pair<std::string_view, Wave> kWaves[] = {
-                {"sine", Wave::Sine}, {"square", Wave::Square}, {"triangle", Wave::Triangle},
-                {"saw", Wave::Saw}, {"noise", Wave::Noise}};
+            static const std::pair<std::string_view, Wave> kWaves[] = {{"sine", Wave::Sine},
+                                                                       {"square", Wave::Square},
+                                                                       {"triangle", Wave::Triangle},
+                                                                       {"saw", Wave::Saw},
+                                                                       {"noise", Wave::Noise}};
             bool found = false;
             for (auto& [name, w] : kWaves)
                 if (t.text == name) {
@@ -293,8 +305,8 @@ private:
             v.volume = Number(Arg(1, "a level"), 0, 1, "the volume");
             NoMoreThan(2);
         } else if (k == "vibrato") {
-            v.vibratoRate = Number(Arg(1, "a rate in Hz and a depth in semitones"), 0, 40,
-                                   "the vibrato rate");
+            v.vibratoRate =
+                Number(Arg(1, "a rate in Hz and a depth in semitones"), 0, 40, "the vibrato rate");
             v.vibratoDepth = Number(Arg(2, "a depth in semitones"), 0, 12, "the vibrato depth");
             NoMoreThan(3);
         } else if (k == "start") {
@@ -314,7 +326,8 @@ private:
             NoMoreThan(2);
         } else if (k == "notes") {
             Arg(1, "at least one note");
-            for (std::size_t i = 1; i < tokens_.size(); ++i) ParseNote(v, tokens_[i]);
+            for (std::size_t i = 1; i < tokens_.size(); ++i)
+                ParseNote(v, tokens_[i]);
         }
     }
 
@@ -359,7 +372,8 @@ private:
         auto at = [&](const char* key) { return positions_.at(key); };
         if (r.beats > 0 && r.duration) {
             Position p = std::max(at("beats").line, at("duration").line) == at("beats").line
-                             ? at("beats") : at("duration");
+                             ? at("beats")
+                             : at("duration");
             Fail(p.line, p.column, "give either 'duration' or 'beats', not both");
         }
         if (r.beats > 0 && r.tempo <= 0)

@@ -32,7 +32,8 @@ public:
     double Process(double in, double cutoff) {
         if (cutoff != cutoff_) {
             cutoff_ = cutoff;
-            double g = std::tan(std::numbers::pi * std::min(cutoff, 0.45 * kSampleRate) / kSampleRate);
+            double g =
+                std::tan(std::numbers::pi * std::min(cutoff, 0.45 * kSampleRate) / kSampleRate);
             constexpr double k = std::numbers::sqrt2; // Butterworth damping
             a1_ = 1 / (1 + g * (g + k));
             a2_ = g * a1_;
@@ -74,7 +75,9 @@ double Level(const Envelope& e, double t) {
     return e.sustain;
 }
 
-double Release(const Envelope& e) { return std::max(e.release, kMinRelease); }
+double Release(const Envelope& e) {
+    return std::max(e.release, kMinRelease);
+}
 
 double Gain(const Envelope& e, double t, double gate) {
     if (t < gate) return Level(e, t);
@@ -102,9 +105,15 @@ void Play(const Strike& s, std::vector<double>& out) {
         double dt = std::min(f / kSampleRate, 0.5);
         double x = 0;
         switch (v.wave) {
-        case Wave::Sine: x = std::sin(kTwoPi * phase); break;
-        case Wave::Triangle: x = 1 - 4 * std::abs(phase - 0.5); break;
-        case Wave::Saw: x = 2 * phase - 1 - PolyBlep(phase, dt); break;
+        case Wave::Sine:
+            x = std::sin(kTwoPi * phase);
+            break;
+        case Wave::Triangle:
+            x = 1 - 4 * std::abs(phase - 0.5);
+            break;
+        case Wave::Saw:
+            x = 2 * phase - 1 - PolyBlep(phase, dt);
+            break;
         case Wave::Square:
             // Less the mean of a lopsided square, so a narrow pulse adds no offset.
             x = (phase < v.duty ? 1 : -1) + PolyBlep(phase, dt) -
@@ -131,8 +140,10 @@ std::vector<Strike> Strikes(const Recipe& r) {
     for (const Voice& v : r.voices) {
         if (!v.isTrack) {
             double gate = v.env.attack + v.env.decay;
-            if (v.length) gate = *v.length;
-            else if (r.duration) gate = std::max(*r.duration - v.start - Release(v.env), kMinAttack);
+            if (v.length)
+                gate = *v.length;
+            else if (r.duration)
+                gate = std::max(*r.duration - v.start - Release(v.env), kMinAttack);
             strikes.push_back({&v, v.start, gate, v.freq, seed++});
             continue;
         }
@@ -161,29 +172,35 @@ std::vector<Strike> Strikes(const Recipe& r) {
 
 double Peak(const std::vector<float>& samples) {
     double peak = 0;
-    for (float s : samples) peak = std::max(peak, double(std::abs(s)));
+    for (float s : samples)
+        peak = std::max(peak, double(std::abs(s)));
     return peak;
 }
 
 std::vector<float> Render(const Recipe& r) {
     std::vector<double> mix;
-    for (const Strike& s : Strikes(r)) Play(s, mix);
+    for (const Strike& s : Strikes(r))
+        Play(s, mix);
 
-    std::size_t length = r.duration ? std::size_t(std::llround(*r.duration * kSampleRate)) : mix.size();
+    std::size_t length =
+        r.duration ? std::size_t(std::llround(*r.duration * kSampleRate)) : mix.size();
     if (r.loop) {
         // Tails that ring past the end come back in at the start, so the loop has no seam.
-        for (std::size_t i = length; i < mix.size(); ++i) mix[i % length] += mix[i];
+        for (std::size_t i = length; i < mix.size(); ++i)
+            mix[i % length] += mix[i];
         mix.resize(length);
     } else if (mix.size() > length) {
         mix.resize(length);
         std::size_t fade = std::min<std::size_t>(length, kSampleRate / 100);
-        for (std::size_t i = 0; i < fade; ++i) mix[length - 1 - i] *= double(i) / fade;
+        for (std::size_t i = 0; i < fade; ++i)
+            mix[length - 1 - i] *= double(i) / fade;
     } else {
         mix.resize(length, 0);
     }
 
     double peak = 0;
-    for (double s : mix) peak = std::max(peak, std::abs(s));
+    for (double s : mix)
+        peak = std::max(peak, std::abs(s));
     if (peak <= 1e-6) throw RecipeError(r.file, 1, 1, "the recipe renders silence");
     double gain = r.peak ? *r.peak / peak : r.volume;
     if (peak * gain > 1.0)
@@ -192,14 +209,16 @@ std::vector<float> Render(const Recipe& r) {
                                       "or set 'peak'",
                                       peak * gain));
     std::vector<float> out(mix.size());
-    for (std::size_t i = 0; i < mix.size(); ++i) out[i] = float(mix[i] * gain);
+    for (std::size_t i = 0; i < mix.size(); ++i)
+        out[i] = float(mix[i] * gain);
     return out;
 }
 
 std::string EncodeWav(const std::vector<float>& samples, int sampleRate) {
     std::string bytes;
     auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(char((v >> (8 * i)) & 0xff));
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(char((v >> (8 * i)) & 0xff));
     };
     auto u16 = [&](std::uint16_t v) {
         bytes.push_back(char(v & 0xff));

@@ -75,7 +75,8 @@ void AudioSystem::OnFrameEnd() {
 }
 
 int AudioSystem::StartVoice(AudioClip& clip, bool loop, float volume) {
-    if (!clip.backendData && !backend_->Prepare(clip) && !backend_->silent()) return -1;
+    // A clip that cannot be read plays on neither backend, so headless runs see what players get.
+    if (!backend_->Prepare(clip)) return -1;
     return backend_->Start(clip, loop, volume * masterVolume);
 }
 

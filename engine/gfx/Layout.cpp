@@ -19,7 +19,8 @@ Rect Letterbox(int windowWidth, int windowHeight, float aspect) {
 ViewMapping ViewMapping::For(int windowWidth, int windowHeight) {
     ViewMapping m;
     m.viewport = Letterbox(windowWidth, windowHeight);
-    m.scale = m.viewport.width / kReferenceWidth;
+    // Rounding the letterbox to whole pixels bends its aspect a hair; the canvas must still fit.
+    m.scale = std::min(m.viewport.width / kReferenceWidth, m.viewport.height / kReferenceHeight);
     return m;
 }
 

@@ -14,6 +14,8 @@
 #include "game/data/DataTableLoader.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/level/Catalogue.h"
+#include "game/ui/Screens.h"
+#include "game/ui/UiController.h"
 
 #include <exception>
 #include <memory>
@@ -43,12 +45,16 @@ void BuildMainScene(const std::shared_ptr<const GameDataTables>& tables, int sta
     GameObject* joystick = GameObject::Create("Movement");
     joystick->SetActive(false);
 
+    UiController* ui = Screens::BuildMainScreens();
+    if (ui) ui->ObjJoyStick = joystick;
+
     GameObject* managers = GameObject::Create("GameManager");
     auto* playerData = managers->AddComponent<PlayerDataManager>();
     if (tables) playerData->SetTables(tables);
     auto* gameManager = managers->AddComponent<GameManager>();
     gameManager->playerDataManager = playerData;
     gameManager->mainCamera = cameraController;
+    gameManager->uiController = ui;
     if (tables) gameManager->dataTextureSkin = &tables->textureSkin;
     gameManager->movementJoystick = joystick;
     gameManager->startLevelAtOnce = startLevel;

@@ -8,6 +8,9 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
 #include "game/data/ProgressSaveLoad.h"
+#include "game/ui/UiController.h"
+#include "game/ui/UiMainLobby.h"
+#include "game/ui/UiTop.h"
 
 bool ShouldShowInterEndGame(int level, bool remoteShowInter) {
     return level > 3 && remoteShowInter;
@@ -35,6 +38,7 @@ void GameManager::Start() {
         LoadLevelWithIndex(startLevelAtOnce);
     else
         LoadLevel();
+    if (uiController) uiController->Init();
     if (mainCamera) mainCamera->Init();
 }
 
@@ -238,15 +242,69 @@ bool GameManager::CheckLoseRetryInter() {
 
 // --- screens and sound ---
 
-void GameManager::ShowLobbyBars() {}
-void GameManager::ShowLobbyScreen() {}
-void GameManager::ShowInGameBars(bool baitAnimation) {}
+namespace {
+
+void ShowCanvas(const drift::Ref<UICanvas>& canvas, bool shown) {
+    if (canvas) canvas->Show(shown, true);
+}
+
+void SetCoinDisplay(UiController& ui, bool active) {
+    if (ui.UiTop && ui.UiTop->coinGameObject) ui.UiTop->coinGameObject->SetActive(active);
+}
+
+void HideBars(UiController& ui) {
+    if (ui.UiTop) ui.UiTop->Show(false, true);
+    ShowCanvas(ui.UIIngame, false);
+}
+
+} // namespace
+
+void GameManager::ShowLobbyBars() {
+    if (!uiController) return;
+    if (uiController->UiTop) uiController->UiTop->Show(true, true);
+    SetCoinDisplay(*uiController, true);
+    ShowCanvas(uiController->UIIngame, false);
+}
+
+void GameManager::ShowLobbyScreen() {
+    if (!uiController) return;
+    if (uiController->UiMainLobby) uiController->UiMainLobby->Show(true, true);
+    if (uiController->UiTop) uiController->UiTop->UpdateUILevel();
+}
+
+void GameManager::ShowLobbyPlayArea() {
+    if (uiController && uiController->UiMainLobby && uiController->UiMainLobby->btnHide)
+        uiController->UiMainLobby->btnHide->gameObject().SetActive(true);
+}
+
+void GameManager::ShowInGameBars(bool baitAnimation) {
+    if (!uiController) return;
+    SetCoinDisplay(*uiController, false);
+    uiController->OpenUIIngame();
+}
+
 void GameManager::OpenChestKey(const RewardEndGame& reward) {
     drift::Log::Info("Chest of keys with reward {} {}", TypeEquipmentName(reward.Type), reward.Id);
+    if (uiController) uiController->OpenPopupChestKey(reward);
 }
-void GameManager::ShowLoseScreen() {}
-bool GameManager::ShowWinScreen(int gold) { return false; }
-void GameManager::OpenLoading(bool isLoading) {}
+
+void GameManager::ShowLoseScreen() {
+    if (!uiController) return;
+    HideBars(*uiController);
+    uiController->OpenUiLose();
+}
+
+bool GameManager::ShowWinScreen(int gold) {
+    if (!uiController) return false;
+    HideBars(*uiController);
+    uiController->OpenUiWin(gold);
+    return false;
+}
+
+void GameManager::OpenLoading(bool isLoading) {
+    if (uiController) uiController->OpenLoading(isLoading);
+}
+
 void GameManager::PlayBGM() {}
 void GameManager::StopBGM() {}
 void GameManager::StopSoundLoops() {}

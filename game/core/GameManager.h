@@ -104,6 +104,8 @@ public:
     // What the states show and play, kept here beside the references they go through.
     void ShowLobbyBars();
     void ShowLobbyScreen();
+    // The lobby's play area, the tap that starts a level.
+    void ShowLobbyPlayArea();
     void ShowInGameBars(bool baitAnimation);
     void OpenChestKey(const RewardEndGame& reward);
     void ShowLoseScreen();

@@ -25,6 +25,7 @@ void LevelManager::Awake() {
     gameManager->isNextLoadWillBeWithHint = false;
     GiveFreeSkinThisRound(kFreeSkinEveryWins);
     SetSwipeInputActive(false);
+    gameManager->ShowLobbyPlayArea();
 }
 
 void LevelManager::onUpdateInGame() {

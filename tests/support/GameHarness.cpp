@@ -5,7 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
+#include "game/ui/UiController.h"
+#include "game/ui/UiMainLobby.h"
 #include "game/core/OnApplicationStart.h"
 #include "game/data/ProgressSaveLoad.h"
 
@@ -129,7 +132,13 @@ bool GameHarness::WaitForLobby(int maxFrames) {
 }
 
 void GameHarness::Play() {
-    if (GameManager* gm = GameManager::Instance) gm->StartCurrentLevel();
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return;
+    UiController* ui = gm->GetUiController();
+    if (ui && ui->UiMainLobby)
+        ui->UiMainLobby->OnClickBtnPlay();
+    else
+        gm->StartCurrentLevel();
     Step();
 }
 
@@ -159,6 +168,18 @@ void GameHarness::TapViewport(Vec2 viewport01) {
 void GameHarness::PressKey(Key key) {
     Input::QueueKey(key);
     Step();
+}
+
+bool GameHarness::TapObject(GameObject& widget) {
+    auto* rect = widget.GetComponent<RectTransform>();
+    if (!rect) return false;
+    Tap(rect->ScreenCenter());
+    return true;
+}
+
+bool GameHarness::TapObject(const std::string& name) {
+    GameObject* widget = FindByName(name);
+    return widget && TapObject(*widget);
 }
 
 GameObject* GameHarness::FindByName(const std::string& name, bool includeInactive) const {

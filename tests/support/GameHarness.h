@@ -82,7 +82,8 @@ public:
     int state() const;
     // Steps until a level scene has reported and the lobby is up.
     bool WaitForLobby(int maxFrames = 600);
-    // Lobby to play, as the play button does; steps a frame.
+    // Lobby to play through the lobby's play handler (or the game manager when there is no
+    // lobby); steps a frame.
     void Play();
 
     // A one-finger drag from the middle of the screen, delivered over a few frames. Pixels are
@@ -97,6 +98,11 @@ public:
     // The same with the point given in 0..1 of the screen's width and height.
     void TapViewport(Vec2 viewport01);
     void PressKey(Key key);
+    // Taps the middle of a widget (an object with a RectTransform under a canvas) as a finger
+    // would. False when the object has no rectangle.
+    bool TapObject(GameObject& widget);
+    // The same for the first object of that name, active or not; false when there is none.
+    bool TapObject(const std::string& name);
 
     // Objects of the loaded scenes (and the ones surviving loads), inactive ones included.
     template <class T> T* Find(bool includeInactive = true) const {

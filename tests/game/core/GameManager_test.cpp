@@ -9,6 +9,10 @@
 #include "game/core/LevelManager.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/player/SwipeManager.h"
+#include "game/ui/UiController.h"
+#include "game/ui/UiMainLobby.h"
+#include "game/ui/UiTop.h"
+#include "engine/ui/Graphic.h"
 #include "game/data/ProgressSaveLoad.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +62,21 @@ TEST_F(GameManagerTest, StartsInTheLobbyOfTheRecordedLevelBesideTheMainScene) {
     EXPECT_TRUE(ProgressSaveLoad::gameDataList[0].reached) << "entering the lobby marks level 1";
     EXPECT_FALSE(ProgressSaveLoad::gameDataList[1].reached);
     EXPECT_EQ(ProgressSaveLoad::ReadData(), ProgressSaveLoad::gameDataList) << "and writes it";
+
+    UiController* ui = gm().GetUiController();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->UiMainLobby->IsShow());
+    EXPECT_TRUE(ui->UiTop->IsShow());
+    EXPECT_EQ(ui->UiTop->textLevel->text, "LEVEL 1");
+    EXPECT_FALSE(ui->Loading->activeSelf()) << "the loading cover is down";
+}
+
+TEST_F(GameManagerTest, TappingThePlayAreaStartsTheLevel) {
+    UiController* ui = gm().GetUiController();
+    ASSERT_TRUE(game.TapObject(ui->UiMainLobby->btnHide->gameObject()));
+    EXPECT_EQ(game.state(), kInGame);
+    EXPECT_FALSE(ui->UiMainLobby->IsShow());
+    EXPECT_FALSE(ui->UiTop->coinGameObject->activeSelf()) << "no coins during play";
 }
 
 TEST_F(GameManagerTest, TheEndComesHalfASecondAfterTheResultAndAWinMovesTheRecordOn) {
@@ -78,7 +97,9 @@ TEST_F(GameManagerTest, TheEndComesHalfASecondAfterTheResultAndAWinMovesTheRecor
     gm().LoadLevel();
     EXPECT_TRUE(gm().IsLevelLoading);
     EXPECT_EQ(gm().CurrentLevelManager(), nullptr);
+    EXPECT_TRUE(gm().GetUiController()->Loading->activeSelf()) << "behind the loading cover";
     NextLevelLoaded();
+    EXPECT_EQ(gm().GetUiController()->UiTop->textLevel->text, "LEVEL 2");
     EXPECT_EQ(game.LoadedSceneIndexes(), (std::vector<int>{0, 2})) << "the old level is unloaded";
 }
 
@@ -102,6 +123,7 @@ TEST_F(GameManagerTest, WinningTheLastLevelWrapsToLevelOneAndDisplayLevelOne) {
     EXPECT_EQ(gm().dataLevel.displayLevel, 1);
     EXPECT_EQ(game.LoadedSceneIndexes(), (std::vector<int>{0, 1}));
     EXPECT_EQ(gm().GetPlayerDataManager()->GetDataLevel().level, 1);
+    EXPECT_EQ(gm().GetUiController()->UiTop->textLevel->text, "LEVEL 1");
 }
 
 TEST_F(GameManagerTest, ASkipOnTheLastLevelGoesToLevelOne) {

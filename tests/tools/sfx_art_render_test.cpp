@@ -45,10 +45,11 @@ std::vector<std::string> RequiredArt() {
         for (std::string w; words >> w;)
             names.push_back(folder + "/" + w);
     };
-    add("board", "floor wall wall_top character target target_broken box gate_closed gate_open "
-                 "hint_arrow vent button button_pressed blocker_up blocker_down spikes_up "
-                 "spikes_down enemy bullet vent_active teleporter escalator bdgate_closed "
-                 "bdgate_open popgate_down popgate_up ");
+    add("board",
+        "floor wall wall_top character target target_broken box gate_closed gate_open "
+        "character_hurt hint_arrow vent button button_pressed blocker_up blocker_down spikes_up "
+        "spikes_down enemy bullet vent_active teleporter escalator bdgate_closed "
+        "bdgate_open popgate_down popgate_up ");
     add("ui", "button_primary button_secondary button_video button_disabled button_round panel "
               "popup card card_equipped coin coin_pile key key_slot video spin gear shop_bag "
               "wheel wheel_pointer gift play close lobby_background loading_cover logo ");

@@ -188,7 +188,8 @@ TEST(ShippedSounds, RenderCleanly) {
         } else {
             EXPECT_LT(std::abs(s.front()), 0.01);
             EXPECT_LT(std::abs(s.back()), 0.01);
-            EXPECT_LE(s.size(), std::size_t(2 * kSampleRate)); // effects stay short
+            // Effects stay short; the longest follows the lucky wheel's 3 s turn.
+            EXPECT_LE(s.size(), std::size_t(3.5 * kSampleRate));
         }
     }
 }

@@ -228,7 +228,7 @@ private:
         while (keyEnd < s.size() && ((s[keyEnd] >= 'a' && s[keyEnd] <= 'z') || s[keyEnd] == '-'))
             ++keyEnd;
         if (colon == std::string_view::npos || keyEnd == 0 || keyEnd != colon)
-            return Error{line, 1, "bad header line: expected 'key: value'"};
+            return Error{line, 1, "bad header line: expected 'key: value' (a blank line separates the header from the grid)"};
         const std::string_view key = s.substr(0, colon);
         const int valueColumn = static_cast<int>(colon) + 2;
         const std::vector<Token> tokens = Tokens(s.substr(colon + 1), valueColumn);

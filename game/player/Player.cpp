@@ -48,8 +48,9 @@ void Player::Update() {
 }
 
 MoveHint* Player::Hint() const {
-    if (!hintSearched_) {
-        hintSearched_ = true;
+    // A level's hint is part of its scene; once found it is kept, but a level without one is
+    // looked at again (the search runs only on swipes and stops).
+    if (!hint_) {
         for (Component* c : LevelRootOf(gameObject()).GetComponentsInChildren<Component>(true))
             if (dynamic_cast<MoveHint*>(c)) {
                 hint_ = c;

@@ -103,8 +103,7 @@ private:
     drift::Routine AcceptInputAfterDelay();
     drift::Routine RestoreColliderAfterHole();
 
-    // The level's hint, looked up once (it may be inactive).
+    // The level's hint (it may be inactive).
     mutable drift::Ref<drift::Component> hint_;
-    mutable bool hintSearched_ = false;
     bool hintCheckPending_ = false; // a move whose stop has not been checked against the hint
 };

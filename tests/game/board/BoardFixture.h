@@ -40,7 +40,7 @@ public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     explicit Board(const std::string& grid, const std::string& header = "name: Fixture\n") {
-        Log::SetConsoleLevel(LogLevel::Error);
+        Log::SetQuiet(true);
         Random::Seed(1);
         Input::Reset();
         Input::SetScreenSize(540, 960);
@@ -66,6 +66,7 @@ public:
     ~Board() {
         engine_.reset();
         Input::Reset();
+        Log::SetQuiet(false);
     }
 
     void Step(int frames = 1) { engine_->StepFrames(frames, kFrame); }

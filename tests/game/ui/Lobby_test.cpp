@@ -1,0 +1,294 @@
+// The lobby and the top bar in the running game: the level label, play, the key strips, coin
+// counting, and the gift video with its reward.
+#include "support/GameHarness.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/ads/IAdRewards.h"
+#include "game/core/GameManager.h"
+#include "game/data/DataTableLoader.h"
+#include "game/data/PlayerDataManager.h"
+#include "game/data/Profile.h"
+#include "game/ui/PopupDialogCanvas.h"
+#include "game/ui/UICanvasPopup.h"
+#include "game/ui/UiController.h"
+#include "game/ui/UiMainLobby.h"
+#include "game/ui/UiTop.h"
+#include "game/ui/WaitingCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using drift::test::GameHarness;
+
+namespace {
+
+constexpr int kLobby = static_cast<int>(GameState::LOBBY);
+constexpr int kInGame = static_cast<int>(GameState::IN_GAME);
+
+// The advert side of the gift: answers from a script and pays out on request.
+class ScriptedAds : public IAdRewards {
+public:
+    std::function<RewardAdStatus()> answer = [] { return RewardAdStatus::ShowVideoReward; };
+    std::vector<float> tries; // game time of each request
+    std::vector<std::string> placements;
+    std::function<void(int)> pending;
+
+    RewardAdStatus ShowAdsReward(std::function<void(int)> onRewarded, const std::string& placement,
+                                 bool isAutoLog) override {
+        tries.push_back(drift::Time::time());
+        placements.push_back(placement);
+        autoLog = isAutoLog;
+        RewardAdStatus status = answer();
+        if (status == RewardAdStatus::ShowVideoReward) pending = std::move(onRewarded);
+        return status;
+    }
+    void PayOut() {
+        auto handler = std::move(pending);
+        pending = nullptr;
+        if (handler) handler(1);
+    }
+    bool autoLog = true;
+};
+
+class RewardPopupProbe : public UICanvasPopup, public IPopupRewardScreen {
+public:
+    std::vector<RewardEndGame> inits;
+    std::vector<TypeDialogReward> types;
+    void Init(const RewardEndGame& reward, TypeDialogReward type) override {
+        inits.push_back(reward);
+        types.push_back(type);
+    }
+};
+
+class LobbyTest : public ::testing::Test {
+protected:
+    GameHarness game;
+    ScriptedAds ads;
+    UiController* ui = nullptr;
+    UiMainLobby* lobby = nullptr;
+    UiTop* top = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(game.WaitForLobby());
+        AdRewards::Set(&ads);
+        ui = UiController::Main();
+        ASSERT_NE(ui, nullptr);
+        lobby = ui->UiMainLobby.get();
+        top = ui->UiTop.get();
+        ASSERT_TRUE(lobby && top);
+    }
+    void TearDown() override { AdRewards::Set(nullptr); }
+
+    GameManager& gm() { return *game.gameManager(); }
+    PlayerDataManager& data() { return *gm().GetPlayerDataManager(); }
+    int FullKeys(const std::vector<drift::Ref<drift::Image>>& slots) {
+        const std::string full = data().dataTexture->GetIconKey(true);
+        int count = 0;
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i]->sprite != full) break;
+            ++count;
+        }
+        return count;
+    }
+    RewardPopupProbe* InstallRewardPopup() {
+        drift::GameObject* object = drift::GameObject::Create("PopupRewardEndGame");
+        object->SetActive(false);
+        auto* probe = object->AddComponent<RewardPopupProbe>();
+        ui->PopupRewardEndGame = probe;
+        return probe;
+    }
+};
+
+TEST_F(LobbyTest, LobbyShowsTheLevelAndItsPlayAreaStartsIt) {
+    EXPECT_TRUE(lobby->IsShow());
+    EXPECT_TRUE(top->IsShow());
+    EXPECT_EQ(top->textLevel->text, "LEVEL 1");
+    EXPECT_TRUE(top->textLevel->gameObject().parent()->activeInHierarchy());
+    EXPECT_FALSE(ui->Loading->activeSelf()) << "the loading cover is gone once the level is in";
+    ASSERT_TRUE(lobby->BtnPlay()->gameObject().activeInHierarchy());
+
+    // A tap in the middle of the screen lands on the play area.
+    game.TapViewport({0.5f, 0.5f});
+    game.Step(2);
+    EXPECT_EQ(game.state(), kInGame);
+    EXPECT_FALSE(lobby->IsShow());
+    EXPECT_FALSE(lobby->BtnPlay()->gameObject().activeSelf());
+}
+
+TEST_F(LobbyTest, PlayBeforeTheLevelHasLoadedDoesNothing) {
+    gm().LoadLevel();
+    ASSERT_EQ(gm().CurrentLevelManager(), nullptr);
+    EXPECT_TRUE(ui->Loading->activeSelf()) << "the loading cover is up while the level loads";
+    lobby->OnClickBtnPlay();
+    EXPECT_EQ(game.state(), kLobby);
+    ASSERT_TRUE(game.WaitForLobby());
+    EXPECT_TRUE(lobby->IsShow());
+}
+
+TEST_F(LobbyTest, KeyStripsFillTheFirstSlotsForTheKeysHeld) {
+    for (int keys : {0, 2, 5}) {
+        SCOPED_TRACE(keys);
+        data().SetKey(keys);
+        lobby->SetLayoutKey();
+        top->UpdateLayoutKey(false);
+        const int expected = keys < 3 ? keys : 3;
+        EXPECT_EQ(FullKeys(lobby->listImgKeys), expected);
+        EXPECT_EQ(FullKeys(top->listImgKeys), expected);
+        for (int i = expected; i < 3; ++i)
+            EXPECT_EQ(lobby->listImgKeys[i]->sprite, data().dataTexture->GetIconKey(false));
+    }
+}
+
+TEST_F(LobbyTest, ANewKeySlidesTheTopStripIntoViewAndBack) {
+    const float hidden = top->objKey->anchoredPosition().y;
+    ASSERT_FLOAT_EQ(hidden, UiTop::kKeyStripHidden);
+    gm().Profile().AddKey(1, "test");
+    EXPECT_EQ(FullKeys(top->listImgKeys), 1);
+    game.StepSeconds(1.05f);
+    EXPECT_NEAR(top->objKey->anchoredPosition().y, UiTop::kKeyStripShown, 0.5f);
+    game.StepSeconds(2.1f);
+    EXPECT_NEAR(top->objKey->anchoredPosition().y, UiTop::kKeyStripHidden, 0.5f);
+}
+
+TEST_F(LobbyTest, TwoQuickCoinGainsCountOnFromTheValueOnScreen) {
+    const int start = gm().Profile().GetGold();
+    EXPECT_EQ(top->txtGold->text, std::to_string(start));
+    gm().Profile().AddGold(100, "test");
+    game.StepSeconds(0.1f);
+    const int shown = std::stoi(top->txtGold->text);
+    EXPECT_GT(shown, start);
+    EXPECT_LT(shown, start + 100);
+    EXPECT_GT(top->transCoin->transform().localScale().x, 1.0f) << "the coin pulses";
+
+    gm().Profile().AddGold(50, "test");
+    int last = shown;
+    for (int frame = 0; frame < 30; ++frame) {
+        game.Step();
+        const int now = std::stoi(top->txtGold->text);
+        EXPECT_GE(now, last) << "never counts back";
+        last = now;
+    }
+    EXPECT_EQ(top->txtGold->text, std::to_string(start + 150));
+    EXPECT_EQ(top->TmpCoin(), start + 150);
+    EXPECT_FLOAT_EQ(top->transCoin->transform().localScale().x, 1.0f);
+}
+
+TEST_F(LobbyTest, GiftTriesEveryHalfSecondUntilAVideoComes) {
+    const float tapped = drift::Time::time();
+    ads.answer = [&] {
+        return drift::Time::time() - tapped >= 1.2f ? RewardAdStatus::ShowVideoReward
+                                                    : RewardAdStatus::NoVideoNoInterstitialReward;
+    };
+    lobby->btnGift->Click();
+    ASSERT_NE(WaitingCanvas::Instance(), nullptr);
+    EXPECT_TRUE(WaitingCanvas::Instance()->isShow());
+    game.StepSeconds(2.5f);
+
+    ASSERT_EQ(ads.tries.size(), 4u) << "at once, then about every half second";
+    EXPECT_NEAR(ads.tries[3] - tapped, 1.5f, 0.05f);
+    EXPECT_EQ(ads.placements[0], "video_reward_gift_box");
+    EXPECT_FALSE(ads.autoLog);
+    EXPECT_FALSE(WaitingCanvas::Instance()->isShow());
+    auto* dialog = drift::FindObjectOfType<PopupDialogCanvas>(true);
+    EXPECT_TRUE(!dialog || !dialog->isShow()) << "no message when the video comes";
+
+    const int gold = gm().Profile().GetGold();
+    ads.PayOut();
+    EXPECT_FALSE(lobby->btnGift->gameObject().activeSelf()) << "one gift per run";
+    EXPECT_FALSE(data().GetTimeLoginOpenGift().empty());
+    EXPECT_TRUE(gm().Profile().GetGold() > gold || drift::Log::Contains("Gift: "));
+}
+
+struct NoAdvertCase {
+    RewardAdStatus status;
+    const char* message;
+    float messageAfter; // seconds
+    std::size_t tries;
+};
+
+class GiftWithoutAdvertTest : public LobbyTest,
+                              public ::testing::WithParamInterface<NoAdvertCase> {};
+
+TEST_P(GiftWithoutAdvertTest, SaysWhatCameBack) {
+    const NoAdvertCase c = GetParam();
+    ads.answer = [&] { return c.status; };
+    lobby->btnGift->Click();
+    game.StepSeconds(c.messageAfter - 0.1f);
+    auto* dialog = drift::FindObjectOfType<PopupDialogCanvas>(true);
+    EXPECT_TRUE(c.messageAfter < 0.2f || !dialog || !dialog->isShow());
+    game.StepSeconds(0.3f);
+    dialog = PopupDialogCanvas::Instance();
+    ASSERT_TRUE(dialog->isShow());
+    EXPECT_EQ(dialog->text->text, c.message);
+    EXPECT_FALSE(WaitingCanvas::Instance()->isShow());
+    game.StepSeconds(2);
+    EXPECT_EQ(ads.tries.size(), c.tries);
+    EXPECT_TRUE(lobby->btnGift->gameObject().activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, GiftWithoutAdvertTest,
+    ::testing::Values(NoAdvertCase{RewardAdStatus::NoInternet, "No Internet!", 0.1f, 1},
+                      NoAdvertCase{RewardAdStatus::NoVideoNoInterstitialReward, "No Video!", 2.0f,
+                                   4}));
+
+TEST_F(LobbyTest, GiftItemIsAFreeSkinElseAFreeHatNeverOneKeptForTheWheel) {
+    DataShopSkin shop;
+    shop.listDataShopSkins = {{0, TypeUnlockSkin::SPIN}, {1, TypeUnlockSkin::COIN},
+                              {2, TypeUnlockSkin::SPIN | TypeUnlockSkin::VIDEO}};
+    shop.listDataShopHats = {{3, TypeUnlockSkin::COIN}, {4, TypeUnlockSkin::VIDEO}};
+
+    EXPECT_FALSE(DrawGiftItem(data(), shop, 79)) << "below 80 the gift pays coins";
+    for (int i = 0; i < 20; ++i) {
+        auto item = DrawGiftItem(data(), shop, 80 + i % 20);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->Type, TypeEquipment::SKIN);
+        EXPECT_EQ(item->Id, 1) << "the only skin not kept for the wheel";
+    }
+
+    data().SetUnlockSkin(TypeEquipment::SKIN, 1);
+    auto hat = DrawGiftItem(data(), shop, 99);
+    ASSERT_TRUE(hat);
+    EXPECT_EQ(hat->Type, TypeEquipment::HAT);
+    EXPECT_TRUE(hat->Id == 3 || hat->Id == 4);
+
+    data().SetUnlockSkin(TypeEquipment::HAT, 3);
+    data().SetUnlockSkin(TypeEquipment::HAT, 4);
+    EXPECT_FALSE(DrawGiftItem(data(), shop, 99)) << "nothing free: coins";
+}
+
+TEST_F(LobbyTest, GiftRewardPaysCoinsOrOpensTheRewardPopupWithTheUnlockedItem) {
+    RewardPopupProbe* popup = InstallRewardPopup();
+    int coinGifts = 0;
+    drift::Random::Seed(7);
+    for (int i = 0; i < 30; ++i) {
+        popup->Show(false);
+        const int gold = gm().Profile().GetGold();
+        const std::size_t items = popup->inits.size();
+        lobby->OnRewardGift(1);
+        const int paid = gm().Profile().GetGold() - gold;
+        if (popup->inits.size() > items) {
+            const RewardEndGame& item = popup->inits.back();
+            EXPECT_EQ(paid, 0);
+            EXPECT_EQ(popup->types.back(), TypeDialogReward::LUCKY_WHEEL);
+            EXPECT_TRUE(data().GetUnlockSkin(item.Type, item.Id));
+            EXPECT_EQ(data().GetIdEquipSkin(item.Type), item.Id) << "unlocked and equipped";
+            const DataShop* row = data().Tables()->shopSkin.Find(item.Type, item.Id);
+            ASSERT_NE(row, nullptr);
+            EXPECT_FALSE(HasFlag(row->typeUnlock, TypeUnlockSkin::SPIN));
+        } else {
+            ++coinGifts;
+            EXPECT_GE(paid, 200);
+            EXPECT_LT(paid, 1000);
+        }
+    }
+    EXPECT_GT(coinGifts, 15) << "items are the rarer prize";
+    EXPECT_LT(coinGifts, 30);
+}
+
+} // namespace

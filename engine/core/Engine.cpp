@@ -63,6 +63,7 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+    shuttingDown_ = true;
     // Objects first: their OnDisable and OnDestroy may still talk to systems and routines.
     std::vector<GameObject*> roots;
     for (auto& o : objects_)

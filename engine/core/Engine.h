@@ -139,6 +139,8 @@ public:
     void SetApplicationPaused(bool paused);
     bool applicationPaused() const { return paused_; }
     void Quit() { quitRequested_ = true; }
+    // True while the engine tears its objects down; systems use it to stay quiet.
+    bool shuttingDown() const { return shuttingDown_; }
     bool quitRequested() const { return quitRequested_; }
 
     // Called by components and objects; not for game code.
@@ -193,6 +195,7 @@ private:
     std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
     bool paused_ = false;
     bool quitRequested_ = false;
+    bool shuttingDown_ = false;
 };
 
 // Unity-style read access to the running engine's clock.

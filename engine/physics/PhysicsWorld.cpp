@@ -550,6 +550,8 @@ void PhysicsWorld::Impl::EndContacts(Collider2D& c) {
                                 [&](const Pair& p) { return p.a == &c || p.b == &c; }),
                  active.end());
     Reindex();
+    // Nobody is told of contacts ending because the whole engine is going away.
+    if (Engine::Exists() && Engine::Get().shuttingDown()) return;
     Deliver(owed);
 }
 

@@ -205,6 +205,22 @@ TEST_F(Overlap, ObjectsDeactivatedAndDestroyedFromInsideAReport) {
     EXPECT_TRUE(Heard("third").empty());
 }
 
+TEST(Teardown, AnEngineGoingAwayReportsNoExits) {
+    std::vector<std::string> lines;
+    {
+        Engine engine;
+        for (const char* name : {"zone", "mover"}) {
+            GameObject* g = GameObject::Create(name);
+            g->AddComponent<CircleCollider2D>()->SetIsTrigger(true);
+            g->AddComponent<Rigidbody2D>();
+            g->AddComponent<Journal>()->lines = &lines;
+        }
+        engine.Step(Time::fixedDeltaTime());
+        ASSERT_EQ(lines.size(), 2u);
+    }
+    EXPECT_EQ(lines.size(), 2u);
+}
+
 // Reports go to the collider's own object; a script that throws does not stop the others.
 class Thrower : public Component {
 public:

@@ -36,8 +36,8 @@ private:
 
 class PhysicsTest : public ::testing::Test {
 protected:
+    std::vector<std::string> lines; // outlives the engine: teardown must not write to it
     Engine engine;
-    std::vector<std::string> lines;
 
     // One physics step (and one frame around it).
     void Step(int steps = 1) {

@@ -69,6 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{"LoopWithoutLength", "loop\nvoice\n", 1, 1, "needs a 'duration' or 'beats'"},
         BadRecipe{"TrackDoesNotDivide", "tempo 120\nbeats 4\nloop\ntrack\nstep 1\nnotes x x x\n", 4,
                   1, "does not divide"},
+        BadRecipe{"TooManyBeats", "tempo 20\nbeats 512\nvoice\n", 2, 1, "more than 60 s"},
+        BadRecipe{"TrackTooLong", "tempo 20\ntrack\nstep 16\nnotes x:256\n", 2, 1,
+                  "more than 60 s"},
         BadRecipe{"VoiceAfterEnd", "duration 0.5\nvoice\nstart 0.6\n", 2, 1,
                   "starts after the clip ends"}),
     [](const auto& info) { return std::string(info.param.name); });

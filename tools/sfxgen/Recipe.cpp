@@ -47,6 +47,8 @@ std::optional<double> NoteFrequency(std::string_view name) {
 
 namespace {
 
+constexpr double kMaxSeconds = 60;
+
 struct Token {
     std::string_view text;
     int column = 0;
@@ -233,7 +235,7 @@ private:
     void GlobalKey(const Token& key) {
         std::string_view k = key.text;
         if (k == "duration") {
-            recipe_.duration = Time(Arg(1, "a time"), 60, "the duration");
+            recipe_.duration = Time(Arg(1, "a time"), kMaxSeconds, "the duration");
             if (*recipe_.duration <= 0) Fail(tokens_[1], "the duration must be above 0");
             NoMoreThan(2);
         } else if (k == "tempo") {
@@ -310,10 +312,10 @@ private:
             v.vibratoDepth = Number(Arg(2, "a depth in semitones"), 0, 12, "the vibrato depth");
             NoMoreThan(3);
         } else if (k == "start") {
-            v.start = Time(Arg(1, "a time"), 60, "the start");
+            v.start = Time(Arg(1, "a time"), kMaxSeconds, "the start");
             NoMoreThan(2);
         } else if (k == "length") {
-            v.length = Time(Arg(1, "a time"), 60, "the length");
+            v.length = Time(Arg(1, "a time"), kMaxSeconds, "the length");
             NoMoreThan(2);
         } else if (k == "step") {
             v.step = Number(Arg(1, "a number of beats"), 1.0 / 64, 16, "the step");
@@ -380,13 +382,22 @@ private:
             Fail(at("beats").line, at("beats").column, "'beats' needs a 'tempo'");
         if (r.loop && !r.duration && r.beats <= 0)
             Fail(at("loop").line, at("loop").column, "a loop needs a 'duration' or 'beats'");
-        if (r.beats > 0) r.duration = r.beats * r.BeatSeconds();
+        if (r.beats > 0) {
+            r.duration = r.beats * r.BeatSeconds();
+            // Clips are short; this also keeps a slip of the pen from asking for hours of samples.
+            if (*r.duration > kMaxSeconds)
+                Fail(at("beats").line, at("beats").column,
+                     fmt::format("{} beats at {} a minute last {:.0f} s, more than {:.0f} s",
+                                 r.beats, r.tempo, *r.duration, kMaxSeconds));
+        }
 
         for (std::size_t i = 0; i < r.voices.size(); ++i) {
             Voice& v = r.voices[i];
             if (v.isTrack) {
                 if (r.tempo <= 0) Fail(v.line, 1, "a track needs a 'tempo'");
                 if (v.trackSteps <= 0) Fail(v.line, 1, "the track has no 'notes'");
+                if (v.trackSteps * v.step * r.BeatSeconds() > kMaxSeconds)
+                    Fail(v.line, 1, fmt::format("the track lasts more than {:.0f} s", kMaxSeconds));
                 if (r.beats > 0) {
                     double trackBeats = v.trackSteps * v.step;
                     double times = r.beats / trackBeats;

@@ -321,15 +321,19 @@ void SdlRenderer::DrawText(const DrawItem& item) {
 }
 
 void SdlRenderer::Render(const DrawList& list) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     SDL_Rect vp{static_cast<int>(list.viewport.x), static_cast<int>(list.viewport.y),
                 static_cast<int>(list.viewport.width), static_cast<int>(list.viewport.height)};
     SDL_Color bg = ToSdl(list.clearColor);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer_, &vp);
-    // Nothing spills into the letterbox bars.
-    SDL_RenderSetClipRect(renderer_, &vp);
+    bool bars = vp.x > 0 || vp.y > 0 || vp.w < list.targetWidth || vp.h < list.targetHeight;
+    // One pass over the pixels when the content fills the target; bars need a second.
+    SDL_SetRenderDrawColor(renderer_, bars ? 0 : bg.r, bars ? 0 : bg.g, bars ? 0 : bg.b, 255);
+    SDL_RenderClear(renderer_);
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(renderer_, &vp);
+        // Nothing spills into the letterbox bars.
+        SDL_RenderSetClipRect(renderer_, &vp);
+    }
     for (const DrawItem& item : list.items) {
         switch (item.kind) {
         case DrawItem::Kind::Sprite: DrawSprite(item); break;
@@ -337,7 +341,7 @@ void SdlRenderer::Render(const DrawList& list) {
         case DrawItem::Kind::Text: DrawText(item); break;
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (bars) SDL_RenderSetClipRect(renderer_, nullptr);
     if (!capturePath_.empty()) {
         captured_ = SavePng(capturePath_);
         capturePath_.clear();

@@ -11,8 +11,9 @@
 //
 // Each frame (and on every parameter change made through the setters) the transitions of the
 // current state, then the any-state ones, are tried in the order they were added; the first whose
-// conditions all hold is taken and its triggers are consumed. A state's sprite is shown on the
-// object's SpriteRenderer when the state is entered.
+// conditions all hold is taken and its triggers are consumed, and the new state's transitions are
+// tried in turn (a few hops at most). A state's sprite is shown on the object's SpriteRenderer
+// when the state is entered.
 #include "engine/core/Object.h"
 
 #include <map>

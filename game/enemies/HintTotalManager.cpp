@@ -46,7 +46,6 @@ void HintTotalManager::Init() {
 }
 
 const HintClass* HintTotalManager::ForLevel(int level) const {
-    if (level < 1 || level > static_cast<int>(totalHintList.size()))
-        return nullptr;
+    if (level < 1 || level > static_cast<int>(totalHintList.size())) return nullptr;
     return &totalHintList[static_cast<size_t>(level - 1)];
 }

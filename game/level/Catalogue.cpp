@@ -14,8 +14,7 @@ std::variant<std::vector<ListEntry>, ParseError> ParseLevelList(std::string_view
     size_t pos = 0;
     while (pos < text.size()) {
         size_t nl = text.find('\n', pos);
-        if (nl == std::string_view::npos)
-            nl = text.size();
+        if (nl == std::string_view::npos) nl = text.size();
         std::string_view line = text.substr(pos, nl - pos);
         pos = nl + 1;
         ++lineNumber;
@@ -25,8 +24,7 @@ std::variant<std::vector<ListEntry>, ParseError> ParseLevelList(std::string_view
         while (lead < line.size() && (line[lead] == ' ' || line[lead] == '\t'))
             ++lead;
         line.remove_prefix(lead);
-        if (line.empty() || line.front() == ';')
-            continue;
+        if (line.empty() || line.front() == ';') continue;
         const int column = static_cast<int>(lead) + 1;
         auto fail = [&](std::string what) {
             return ParseError{std::string(fileName), lineNumber, column, std::move(what)};
@@ -48,12 +46,10 @@ std::variant<std::vector<ListEntry>, ParseError> ParseLevelList(std::string_view
 
 std::optional<std::string> ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
+    if (!in) return std::nullopt;
     std::ostringstream s;
     s << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
+    if (in.bad()) return std::nullopt;
     return s.str();
 }
 

@@ -27,8 +27,8 @@ std::optional<std::string> ReadText(const std::filesystem::path& path);
 struct CatalogueLevel {
     ListEntry entry;
     std::filesystem::path path;
-    std::optional<Level> level;       // parsed, when it parsed
-    std::optional<ParseError> error;  // otherwise why not
+    std::optional<Level> level;      // parsed, when it parsed
+    std::optional<ParseError> error; // otherwise why not
 };
 
 struct Catalogue {

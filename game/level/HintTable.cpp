@@ -7,13 +7,14 @@ namespace drift::level {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 } // namespace
 
 const HintLine* HintTable::ForLevel(int level) const {
-    if (level < 1 || level > static_cast<int>(lines.size()))
-        return nullptr;
+    if (level < 1 || level > static_cast<int>(lines.size())) return nullptr;
     return &lines[static_cast<size_t>(level - 1)];
 }
 
@@ -28,13 +29,11 @@ std::optional<HintTableError> ParseHintTable(std::string_view text, std::string_
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
-        if (nl == std::string_view::npos)
-            nl = text.size();
+        if (nl == std::string_view::npos) nl = text.size();
         const std::string_view line = text.substr(pos, nl - pos);
         pos = nl + 1;
         ++lineNumber;
-        if (std::all_of(line.begin(), line.end(), IsSpace))
-            break;
+        if (std::all_of(line.begin(), line.end(), IsSpace)) break;
 
         HintLine hint;
         hint.line = lineNumber;
@@ -42,8 +41,7 @@ std::optional<HintTableError> ParseHintTable(std::string_view text, std::string_
         bool first = true;
         while (fieldStart <= line.size()) {
             size_t end = line.find(' ', fieldStart);
-            if (end == std::string_view::npos)
-                end = line.size();
+            if (end == std::string_view::npos) end = line.size();
             const std::string_view field = line.substr(fieldStart, end - fieldStart);
             if (first) {
                 // The level number may carry white space around it (a lone "3\r" is level 3).
@@ -54,8 +52,7 @@ std::optional<HintTableError> ParseHintTable(std::string_view text, std::string_
                     --b;
                 const char* begin = field.data() + a;
                 const char* stop = field.data() + b;
-                if (begin != stop && *begin == '+')
-                    ++begin;
+                if (begin != stop && *begin == '+') ++begin;
                 auto [ptr, ec] = std::from_chars(begin, stop, hint.levelID);
                 if (a == b || ec != std::errc() || ptr != stop)
                     return HintTableError{std::string(fileName), lineNumber,
@@ -63,14 +60,12 @@ std::optional<HintTableError> ParseHintTable(std::string_view text, std::string_
                                           "a hint line starts with its level number"};
                 first = false;
             } else if (field.size() == 1) {
-                if (auto d = FromKeypadDigit(field[0]))
-                    hint.directionList.push_back(*d);
+                if (auto d = FromKeypadDigit(field[0])) hint.directionList.push_back(*d);
             }
             fieldStart = end + 1;
         }
         out.lines.push_back(std::move(hint));
-        if (nl == text.size())
-            break;
+        if (nl == text.size()) break;
     }
     return std::nullopt;
 }

@@ -10,48 +10,67 @@ namespace drift::level {
 
 char KeypadDigit(Direction d) {
     switch (d) {
-    case Direction::Up: return '8';
-    case Direction::Down: return '2';
-    case Direction::Left: return '4';
-    case Direction::Right: return '6';
+    case Direction::Up:
+        return '8';
+    case Direction::Down:
+        return '2';
+    case Direction::Left:
+        return '4';
+    case Direction::Right:
+        return '6';
     }
     return '?';
 }
 
 std::optional<Direction> FromKeypadDigit(char c) {
     switch (c) {
-    case '8': return Direction::Up;
-    case '2': return Direction::Down;
-    case '4': return Direction::Left;
-    case '6': return Direction::Right;
-    default: return std::nullopt;
+    case '8':
+        return Direction::Up;
+    case '2':
+        return Direction::Down;
+    case '4':
+        return Direction::Left;
+    case '6':
+        return Direction::Right;
+    default:
+        return std::nullopt;
     }
 }
 
 const char* DirectionName(Direction d) {
     switch (d) {
-    case Direction::Up: return "up";
-    case Direction::Down: return "down";
-    case Direction::Left: return "left";
-    case Direction::Right: return "right";
+    case Direction::Up:
+        return "up";
+    case Direction::Down:
+        return "down";
+    case Direction::Left:
+        return "left";
+    case Direction::Right:
+        return "right";
     }
     return "?";
 }
 
 Cell Neighbour(Cell c, Direction d) {
     switch (d) {
-    case Direction::Up: return {c.col, c.row - 1};
-    case Direction::Down: return {c.col, c.row + 1};
-    case Direction::Left: return {c.col - 1, c.row};
-    case Direction::Right: return {c.col + 1, c.row};
+    case Direction::Up:
+        return {c.col, c.row - 1};
+    case Direction::Down:
+        return {c.col, c.row + 1};
+    case Direction::Left:
+        return {c.col - 1, c.row};
+    case Direction::Right:
+        return {c.col + 1, c.row};
     }
     return c;
 }
 
 bool Level::OnlyBasicPieces() const {
-    return std::all_of(tiles.begin(), tiles.end(), [](Tile t) {
-               return t == Tile::Outside || t == Tile::Floor || t == Tile::Wall || t == Tile::Exit;
-           }) &&
+    return std::all_of(tiles.begin(), tiles.end(),
+                       [](Tile t) {
+                           return t == Tile::Outside || t == Tile::Floor || t == Tile::Wall ||
+                                  t == Tile::Exit;
+                       }) &&
            enemies.empty();
 }
 
@@ -64,7 +83,9 @@ WorldPoint CellToWorld(int width, int height, Cell c) {
             (static_cast<float>(height - 1) / 2.0f - static_cast<float>(c.row)) * kCellSize};
 }
 
-WorldPoint CellToWorld(const Level& level, Cell c) { return CellToWorld(level.width, level.height, c); }
+WorldPoint CellToWorld(const Level& level, Cell c) {
+    return CellToWorld(level.width, level.height, c);
+}
 
 Cell WorldToCell(int width, int height, WorldPoint p) {
     const float col = p.x / kCellSize + static_cast<float>(width - 1) / 2.0f;
@@ -72,7 +93,9 @@ Cell WorldToCell(int width, int height, WorldPoint p) {
     return {static_cast<int>(std::floor(col + 0.5f)), static_cast<int>(std::floor(row + 0.5f))};
 }
 
-Cell WorldToCell(const Level& level, WorldPoint p) { return WorldToCell(level.width, level.height, p); }
+Cell WorldToCell(const Level& level, WorldPoint p) {
+    return WorldToCell(level.width, level.height, p);
+}
 
 namespace {
 
@@ -90,8 +113,7 @@ std::vector<Token> Tokens(std::string_view s, int firstColumn) {
         size_t j = i;
         while (j < s.size() && s[j] != ' ' && s[j] != '\t')
             ++j;
-        if (j > i)
-            out.push_back({s.substr(i, j - i), firstColumn + static_cast<int>(i)});
+        if (j > i) out.push_back({s.substr(i, j - i), firstColumn + static_cast<int>(i)});
         i = j;
     }
     return out;
@@ -101,25 +123,31 @@ bool IsBlank(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 // Letters with a fixed meaning on the grid; every other letter is a label the header declares.
-bool IsFixedLetter(char c) { return c == 'E' || c == 'X' || c == 'v'; }
-bool IsLabelLetter(char c) { return IsLetter(c) && !IsFixedLetter(c); }
+bool IsFixedLetter(char c) {
+    return c == 'E' || c == 'X' || c == 'v';
+}
+bool IsLabelLetter(char c) {
+    return IsLetter(c) && !IsFixedLetter(c);
+}
 
 std::optional<int> ToInt(std::string_view s) {
     int value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size())
-        return std::nullopt;
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return value;
 }
 
 std::optional<float> ToFloat(std::string_view s) {
     float value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size())
-        return std::nullopt;
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return value;
 }
 
@@ -129,18 +157,27 @@ struct Error {
     std::string what;
 };
 
-std::string Quote(char c) { return std::string("'") + c + "'"; }
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quote(char c) {
+    return std::string("'") + c + "'";
+}
+std::string Quote(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
 
 enum class Role { Vent, Gate, Button, Teleport, Enemy };
 
 const char* RoleName(Role r) {
     switch (r) {
-    case Role::Vent: return "vent";
-    case Role::Gate: return "gate";
-    case Role::Button: return "button";
-    case Role::Teleport: return "teleport row";
-    case Role::Enemy: return "enemy";
+    case Role::Vent:
+        return "vent";
+    case Role::Gate:
+        return "gate";
+    case Role::Button:
+        return "button";
+    case Role::Teleport:
+        return "teleport row";
+    case Role::Enemy:
+        return "enemy";
     }
     return "?";
 }
@@ -173,11 +210,9 @@ public:
         size_t i = 0;
         // Header: everything up to the first blank line.
         for (; i < lines_.size() && !IsBlank(lines_[i]); ++i) {
-            if (auto e = HeaderLine(static_cast<int>(i) + 1, lines_[i]))
-                return Fail(*e);
+            if (auto e = HeaderLine(static_cast<int>(i) + 1, lines_[i])) return Fail(*e);
         }
-        if (!hasName_)
-            return Fail({1, 1, "the header has no 'name:' line"});
+        if (!hasName_) return Fail({1, 1, "the header has no 'name:' line"});
         while (i < lines_.size() && IsBlank(lines_[i]))
             ++i;
         if (i == lines_.size())
@@ -191,10 +226,8 @@ public:
                 return Fail({static_cast<int>(i) + 1, 1,
                              "text after the grid (the grid ends at the first blank line)"});
         }
-        if (auto e = Grid(gridBegin, gridEnd))
-            return Fail(*e);
-        if (auto e = Resolve())
-            return Fail(*e);
+        if (auto e = Grid(gridBegin, gridEnd)) return Fail(*e);
+        if (auto e = Resolve()) return Fail(*e);
         return std::move(level_);
     }
 
@@ -207,11 +240,9 @@ private:
         size_t pos = 0;
         while (pos <= text_.size()) {
             size_t nl = text_.find('\n', pos);
-            if (nl == std::string_view::npos)
-                nl = text_.size();
+            if (nl == std::string_view::npos) nl = text_.size();
             std::string_view line = text_.substr(pos, nl - pos);
-            if (!line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             lines_.push_back(line);
             pos = nl + 1;
         }
@@ -221,14 +252,15 @@ private:
     }
 
     std::optional<Error> HeaderLine(int line, std::string_view s) {
-        if (s.front() == ';')
-            return std::nullopt; // a comment
+        if (s.front() == ';') return std::nullopt; // a comment
         const size_t colon = s.find(':');
         size_t keyEnd = 0;
         while (keyEnd < s.size() && ((s[keyEnd] >= 'a' && s[keyEnd] <= 'z') || s[keyEnd] == '-'))
             ++keyEnd;
         if (colon == std::string_view::npos || keyEnd == 0 || keyEnd != colon)
-            return Error{line, 1, "bad header line: expected 'key: value' (a blank line separates the header from the grid)"};
+            return Error{line, 1,
+                         "bad header line: expected 'key: value' (a blank line separates the "
+                         "header from the grid)"};
         const std::string_view key = s.substr(0, colon);
         const int valueColumn = static_cast<int>(colon) + 2;
         const std::vector<Token> tokens = Tokens(s.substr(colon + 1), valueColumn);
@@ -241,40 +273,38 @@ private:
         }
         if (key == "name") {
             const size_t from = static_cast<size_t>(tokens.front().column - 1);
-            const size_t to = static_cast<size_t>(tokens.back().column - 1) + tokens.back().text.size();
+            const size_t to =
+                static_cast<size_t>(tokens.back().column - 1) + tokens.back().text.size();
             level_.name = std::string(s.substr(from, to - from));
             hasName_ = true;
             return std::nullopt;
         }
         if (key == "script") {
             const Token& t = tokens[0];
-            const bool ok = tokens.size() == 1 && std::all_of(t.text.begin(), t.text.end(), [](char c) {
-                                return IsLetter(c) || IsDigit(c) || c == '_';
-                            });
+            const bool ok =
+                tokens.size() == 1 && std::all_of(t.text.begin(), t.text.end(), [](char c) {
+                    return IsLetter(c) || IsDigit(c) || c == '_';
+                });
             if (!ok)
-                return Error{line, t.column, "bad header line: a script is one name of letters, digits and '_'"};
+                return Error{line, t.column,
+                             "bad header line: a script is one name of letters, digits and '_'"};
             level_.script = std::string(t.text);
             return std::nullopt;
         }
         if (key == "thrust") {
             const auto v = ToFloat(tokens[0].text);
             if (tokens.size() != 1 || !v || !(*v > 0.0f) || !std::isfinite(*v))
-                return Error{line, tokens[0].column, "bad header line: thrust is a positive number"};
+                return Error{line, tokens[0].column,
+                             "bad header line: thrust is a positive number"};
             level_.thrust = *v;
             return std::nullopt;
         }
-        if (key == "tutorial")
-            return TutorialLine(line, tokens);
-        if (key == "vent")
-            return VentLine(line, tokens);
-        if (key == "gate")
-            return GateLine(line, tokens);
-        if (key == "button")
-            return ButtonLine(line, tokens);
-        if (key == "teleport")
-            return TeleportLine(line, tokens);
-        if (key == "enemy")
-            return EnemyLine(line, tokens);
+        if (key == "tutorial") return TutorialLine(line, tokens);
+        if (key == "vent") return VentLine(line, tokens);
+        if (key == "gate") return GateLine(line, tokens);
+        if (key == "button") return ButtonLine(line, tokens);
+        if (key == "teleport") return TeleportLine(line, tokens);
+        if (key == "enemy") return EnemyLine(line, tokens);
         return Error{line, 1, "bad header line: unknown key " + Quote(key)};
     }
 
@@ -296,12 +326,14 @@ private:
                 return Error{line, t.column, "bad header line: only hint-skip takes settings"};
             const size_t eq = t.text.find('=');
             const std::string_view name = t.text.substr(0, eq);
-            const std::string_view value = eq == std::string_view::npos ? "" : t.text.substr(eq + 1);
+            const std::string_view value =
+                eq == std::string_view::npos ? "" : t.text.substr(eq + 1);
             const int valueColumn = t.column + static_cast<int>(eq) + 1;
             if (name == "target") {
                 const auto n = ToInt(value);
                 if (!n || *n < 1)
-                    return Error{line, valueColumn, "bad header line: target=N counts targets from 1"};
+                    return Error{line, valueColumn,
+                                 "bad header line: target=N counts targets from 1"};
                 level_.tutorial.target = *n - 1;
                 tutorialTarget_ = {line, valueColumn};
             } else if (name == "active" && (value == "true" || value == "false")) {
@@ -341,15 +373,16 @@ private:
 
     std::optional<Error> VentLine(int line, const std::vector<Token>& tokens) {
         bool both = false;
-        if (auto e = Arrow(line, tokens, "'vent: 1 -> 2' or 'vent: 1 <-> 2'", true, both))
-            return e;
+        if (auto e = Arrow(line, tokens, "'vent: 1 -> 2' or 'vent: 1 <-> 2'", true, both)) return e;
         for (int k : {0, 2}) {
             if (!IsDigit(tokens[k].text[0]))
                 return Error{line, tokens[k].column, "bad header line: vents are digits"};
         }
-        links_.push_back({tokens[0].text[0], tokens[2].text[0], line, tokens[0].column, tokens[2].column});
+        links_.push_back(
+            {tokens[0].text[0], tokens[2].text[0], line, tokens[0].column, tokens[2].column});
         if (both)
-            links_.push_back({tokens[2].text[0], tokens[0].text[0], line, tokens[2].column, tokens[0].column});
+            links_.push_back(
+                {tokens[2].text[0], tokens[0].text[0], line, tokens[2].column, tokens[0].column});
         return std::nullopt;
     }
 
@@ -361,11 +394,13 @@ private:
         const bool isY = tokens.size() == 2 && tokens[1].text == "y";
         const char label = t.text[0];
         auto found = declared_.find(label);
-        if (found != declared_.end() && found->second.role == Role::Gate && !gateLines_.count(label)) {
+        if (found != declared_.end() && found->second.role == Role::Gate &&
+            !gateLines_.count(label)) {
             // Declared already as a button's gate: this line only sets its leaves.
             level_.gates[found->second.index].isY = isY;
         } else {
-            if (auto e = Declare(label, Role::Gate, line, t.column, static_cast<int>(level_.gates.size())))
+            if (auto e = Declare(label, Role::Gate, line, t.column,
+                                 static_cast<int>(level_.gates.size())))
                 return e;
             level_.gates.push_back({label, {}, isY});
         }
@@ -375,12 +410,12 @@ private:
 
     std::optional<Error> ButtonLine(int line, const std::vector<Token>& tokens) {
         bool both = false;
-        if (auto e = Arrow(line, tokens, "'button: a -> G'", false, both))
-            return e;
+        if (auto e = Arrow(line, tokens, "'button: a -> G'", false, both)) return e;
         for (int k : {0, 2}) {
             if (!IsLabelLetter(tokens[k].text[0]))
-                return Error{line, tokens[k].column,
-                             "bad header line: buttons and gates are letters other than E, X and v"};
+                return Error{
+                    line, tokens[k].column,
+                    "bad header line: buttons and gates are letters other than E, X and v"};
         }
         const char gate = tokens[2].text[0];
         auto found = declared_.find(gate);
@@ -391,8 +426,8 @@ private:
             level_.gates.push_back({gate, {}, false});
         } else if (found->second.role != Role::Gate) {
             return Error{line, tokens[2].column,
-                         "bad header line: " + Quote(gate) + " is a " + RoleName(found->second.role) +
-                             ", not a gate"};
+                         "bad header line: " + Quote(gate) + " is a " +
+                             RoleName(found->second.role) + ", not a gate"};
         } else {
             gateIndex = found->second.index;
         }
@@ -405,19 +440,21 @@ private:
 
     std::optional<Error> TeleportLine(int line, const std::vector<Token>& tokens) {
         bool both = false;
-        if (auto e = Arrow(line, tokens, "'teleport: a <-> b'", true, both))
-            return e;
+        if (auto e = Arrow(line, tokens, "'teleport: a <-> b'", true, both)) return e;
         if (!both)
-            return Error{line, tokens[1].column, "bad header line: teleport rows always pair both ways (<->)"};
+            return Error{line, tokens[1].column,
+                         "bad header line: teleport rows always pair both ways (<->)"};
         for (int k : {0, 2}) {
             if (!IsLabelLetter(tokens[k].text[0]))
                 return Error{line, tokens[k].column,
                              "bad header line: teleport rows are letters other than E, X and v"};
         }
         const int index = static_cast<int>(level_.teleportLines.size());
-        if (auto e = Declare(tokens[0].text[0], Role::Teleport, line, tokens[0].column, index, true))
+        if (auto e =
+                Declare(tokens[0].text[0], Role::Teleport, line, tokens[0].column, index, true))
             return e;
-        if (auto e = Declare(tokens[2].text[0], Role::Teleport, line, tokens[2].column, index, false))
+        if (auto e =
+                Declare(tokens[2].text[0], Role::Teleport, line, tokens[2].column, index, false))
             return e;
         level_.teleportLines.push_back({tokens[0].text[0], tokens[2].text[0], {}, {}});
         return std::nullopt;
@@ -427,8 +464,10 @@ private:
         const Token& t = tokens[0];
         if (tokens.size() != 2 || t.text.size() != 1 || !IsLabelLetter(t.text[0]) ||
             (tokens[1].text != "spike" && tokens[1].text != "gun"))
-            return Error{line, t.column, "bad header line: expected 'enemy: s spike' or 'enemy: g gun'"};
-        if (auto e = Declare(t.text[0], Role::Enemy, line, t.column, static_cast<int>(level_.enemies.size())))
+            return Error{line, t.column,
+                         "bad header line: expected 'enemy: s spike' or 'enemy: g gun'"};
+        if (auto e = Declare(t.text[0], Role::Enemy, line, t.column,
+                             static_cast<int>(level_.enemies.size())))
             return e;
         level_.enemies.push_back(
             {t.text[0], tokens[1].text == "spike" ? EnemyKind::Spike : EnemyKind::Gun, {}});
@@ -458,13 +497,19 @@ private:
                 Tile& tile = L.tiles[static_cast<size_t>(L.Index(cell))];
                 tile = Tile::Floor;
                 switch (ch) {
-                case '.': break;
-                case '#': tile = Tile::Wall; break;
-                case '_': tile = Tile::Outside; break;
+                case '.':
+                    break;
+                case '#':
+                    tile = Tile::Wall;
+                    break;
+                case '_':
+                    tile = Tile::Outside;
+                    break;
                 case '@':
                     if (start)
-                        return Error{line, col + 1, "a second character start '@' (the first is at " +
-                                                        Where(*start) + ")"};
+                        return Error{line, col + 1,
+                                     "a second character start '@' (the first is at " +
+                                         Where(*start) + ")"};
                     start = cell;
                     break;
                 case 'E':
@@ -474,25 +519,44 @@ private:
                     exit = cell;
                     tile = Tile::Exit;
                     break;
-                case '*': L.targets.push_back(cell); break;
-                case '$': L.boxes.push_back(cell); break;
-                case '^': L.escalators.push_back({cell, Direction::Up}); tile = Tile::Escalator; break;
-                case 'v': L.escalators.push_back({cell, Direction::Down}); tile = Tile::Escalator; break;
-                case '<': L.escalators.push_back({cell, Direction::Left}); tile = Tile::Escalator; break;
-                case '>': L.escalators.push_back({cell, Direction::Right}); tile = Tile::Escalator; break;
-                case 'X': tile = Tile::SpikeBlock; break;
-                case '+': tile = Tile::RoadBlocker; break;
-                case '=': tile = Tile::PopUpGate; break;
+                case '*':
+                    L.targets.push_back(cell);
+                    break;
+                case '$':
+                    L.boxes.push_back(cell);
+                    break;
+                case '^':
+                    L.escalators.push_back({cell, Direction::Up});
+                    tile = Tile::Escalator;
+                    break;
+                case 'v':
+                    L.escalators.push_back({cell, Direction::Down});
+                    tile = Tile::Escalator;
+                    break;
+                case '<':
+                    L.escalators.push_back({cell, Direction::Left});
+                    tile = Tile::Escalator;
+                    break;
+                case '>':
+                    L.escalators.push_back({cell, Direction::Right});
+                    tile = Tile::Escalator;
+                    break;
+                case 'X':
+                    tile = Tile::SpikeBlock;
+                    break;
+                case '+':
+                    tile = Tile::RoadBlocker;
+                    break;
+                case '=':
+                    tile = Tile::PopUpGate;
+                    break;
                 default:
-                    if (auto e = LabelCell(ch, cell, line, col + 1, tile))
-                        return e;
+                    if (auto e = LabelCell(ch, cell, line, col + 1, tile)) return e;
                 }
             }
         }
-        if (!start)
-            return Error{L.gridLine, 1, "no character start '@' on the grid"};
-        if (!exit)
-            return Error{L.gridLine, 1, "no exit 'E' on the grid"};
+        if (!start) return Error{L.gridLine, 1, "no character start '@' on the grid"};
+        if (!exit) return Error{L.gridLine, 1, "no exit 'E' on the grid"};
         L.start = *start;
         L.exit = *exit;
         // An open gate is a small trigger a box would slide over; with one way in, a box always
@@ -500,8 +564,7 @@ private:
         int ways = 0;
         for (Direction d : kDirections) {
             const Tile t = L.TileAt(Neighbour(*exit, d));
-            if (t != Tile::Wall && t != Tile::Outside)
-                ++ways;
+            if (t != Tile::Wall && t != Tile::Outside) ++ways;
         }
         if (ways != 1)
             return Error{L.gridLine + exit->row, exit->col + 1,
@@ -509,8 +572,7 @@ private:
                              std::to_string(ways) + ")"};
         for (int i = 0; i < L.width * L.height; ++i) {
             const Tile t = L.tiles[static_cast<size_t>(i)];
-            if (t == Tile::Wall || t == Tile::Outside || t == Tile::Exit)
-                continue;
+            if (t == Tile::Wall || t == Tile::Outside || t == Tile::Exit) continue;
             const Cell c = L.CellOf(i);
             for (Direction d : kDirections) {
                 if (L.TileAt(Neighbour(c, d)) == Tile::Outside)
@@ -537,20 +599,32 @@ private:
         const auto found = declared_.find(ch);
         if (found == declared_.end())
             return Error{line, column,
-                         "unknown character " + Quote(ch) + " (a letter must be declared in the header)"};
+                         "unknown character " + Quote(ch) +
+                             " (a letter must be declared in the header)"};
         const Declared& d = found->second;
         if (d.role != Role::Teleport && labelCells_.count(ch))
-            return Error{line, column, std::string(RoleName(d.role)) + " " + Quote(ch) + " is on the grid twice"};
+            return Error{line, column,
+                         std::string(RoleName(d.role)) + " " + Quote(ch) + " is on the grid twice"};
         labelCells_[ch] = cell;
         switch (d.role) {
-        case Role::Gate: level_.gates[d.index].cell = cell; tile = Tile::Gate; break;
-        case Role::Button: level_.buttons[d.index].cell = cell; tile = Tile::Button; break;
-        case Role::Enemy: level_.enemies[d.index].cell = cell; break;
+        case Role::Gate:
+            level_.gates[d.index].cell = cell;
+            tile = Tile::Gate;
+            break;
+        case Role::Button:
+            level_.buttons[d.index].cell = cell;
+            tile = Tile::Button;
+            break;
+        case Role::Enemy:
+            level_.enemies[d.index].cell = cell;
+            break;
         case Role::Teleport:
-            (d.rowA ? level_.teleportLines[d.index].rowA : level_.teleportLines[d.index].rowB).push_back(cell);
+            (d.rowA ? level_.teleportLines[d.index].rowA : level_.teleportLines[d.index].rowB)
+                .push_back(cell);
             tile = Tile::Teleport;
             break;
-        case Role::Vent: break;
+        case Role::Vent:
+            break;
         }
         return std::nullopt;
     }
@@ -559,7 +633,8 @@ private:
     std::optional<Error> Resolve() {
         for (const auto& [label, d] : declared_) {
             if (!labelCells_.count(label))
-                return Error{d.line, d.column, "link to nowhere: " + Quote(label) + " is not on the grid"};
+                return Error{d.line, d.column,
+                             "link to nowhere: " + Quote(label) + " is not on the grid"};
         }
         for (const Link& link : links_) {
             if (!labelCells_.count(link.from))
@@ -590,7 +665,8 @@ private:
     }
 
     std::string Where(Cell c) const {
-        return "line " + std::to_string(level_.gridLine + c.row) + ", column " + std::to_string(c.col + 1);
+        return "line " + std::to_string(level_.gridLine + c.row) + ", column " +
+               std::to_string(c.col + 1);
     }
 
     std::string_view text_;

@@ -126,7 +126,9 @@ struct Level {
     std::vector<TeleportLine> teleportLines;
     std::vector<Enemy> enemies; // in the order of their "enemy:" lines
 
-    bool Inside(Cell c) const { return c.col >= 0 && c.row >= 0 && c.col < width && c.row < height; }
+    bool Inside(Cell c) const {
+        return c.col >= 0 && c.row >= 0 && c.col < width && c.row < height;
+    }
     int Index(Cell c) const { return c.row * width + c.col; }
     Cell CellOf(int index) const { return {index % width, index / width}; }
     // Off the grid reads as Outside.

@@ -41,13 +41,10 @@ bool Rules::HasBox(const Position& p, int index) const {
 // A box stops in front of walls, the outside, the exit gate (open or not), another box and a
 // target that is still there.
 bool Rules::BoxStopsAt(const Position& p, int index) const {
-    if (index < 0)
-        return true;
+    if (index < 0) return true;
     const Tile t = level_.tiles[static_cast<size_t>(index)];
-    if (t != Tile::Floor)
-        return true;
-    if (HasBox(p, index))
-        return true;
+    if (t != Tile::Floor) return true;
+    if (HasBox(p, index)) return true;
     const int target = targetAt_[static_cast<size_t>(index)];
     return target >= 0 && (p.targetsLeft >> target & 1u);
 }
@@ -57,10 +54,8 @@ bool Rules::Push(Position& p, int box, Direction d, bool& boxOnBox) const {
     int next = Step(at, d);
     for (; !BoxStopsAt(p, next); next = Step(at, d))
         at = next;
-    if (next >= 0 && HasBox(p, next))
-        boxOnBox = true;
-    if (at == box)
-        return false;
+    if (next >= 0 && HasBox(p, next)) boxOnBox = true;
+    if (at == box) return false;
     auto it = std::lower_bound(p.boxes.begin(), p.boxes.end(), box);
     p.boxes.erase(it);
     p.boxes.insert(std::lower_bound(p.boxes.begin(), p.boxes.end(), at), at);
@@ -71,13 +66,11 @@ SlideOutcome Rules::Slide(const Position& from, Direction d) const {
     SlideOutcome out;
     out.after = from;
     Position& p = out.after;
-    if (p.won)
-        return out;
+    if (p.won) return out;
     int at = p.player;
     while (true) {
         const int next = Step(at, d);
-        if (next < 0)
-            break;
+        if (next < 0) break;
         const Tile t = level_.tiles[static_cast<size_t>(next)];
         if (t == Tile::Exit) {
             if (p.ExitOpen()) {
@@ -86,12 +79,10 @@ SlideOutcome Rules::Slide(const Position& from, Direction d) const {
             }
             break;
         }
-        if (t != Tile::Floor)
-            break;
+        if (t != Tile::Floor) break;
         if (HasBox(p, next)) {
             // The character slides on behind the box and stops on the cell behind it.
-            if (!Push(p, next, d, out.boxOnBox))
-                break;
+            if (!Push(p, next, d, out.boxOnBox)) break;
             ++out.pushes;
         }
         at = next;
@@ -111,10 +102,8 @@ ReplayOutcome Rules::Replay(const std::vector<Direction>& moves) const {
     Position p = Start();
     for (size_t i = 0; i < moves.size() && !p.won; ++i) {
         const SlideOutcome s = Slide(p, moves[i]);
-        if (!s.moved)
-            ++out.blockedMoves;
-        if (s.boxOnBox)
-            ++out.boxOnBox;
+        if (!s.moved) ++out.blockedMoves;
+        if (s.boxOnBox) ++out.boxOnBox;
         p = s.after;
         if (p.won) {
             out.won = true;
@@ -132,18 +121,22 @@ std::string Rules::Draw(const Position& p) const {
             const int i = level_.Index({col, row});
             char c = '.';
             switch (level_.tiles[static_cast<size_t>(i)]) {
-            case Tile::Outside: c = '_'; break;
-            case Tile::Wall: c = '#'; break;
-            case Tile::Exit: c = p.ExitOpen() ? 'O' : 'E'; break;
-            default: break;
+            case Tile::Outside:
+                c = '_';
+                break;
+            case Tile::Wall:
+                c = '#';
+                break;
+            case Tile::Exit:
+                c = p.ExitOpen() ? 'O' : 'E';
+                break;
+            default:
+                break;
             }
             const int target = targetAt_[static_cast<size_t>(i)];
-            if (target >= 0 && (p.targetsLeft >> target & 1u))
-                c = '*';
-            if (HasBox(p, i))
-                c = '$';
-            if (p.player == i)
-                c = '@';
+            if (target >= 0 && (p.targetsLeft >> target & 1u)) c = '*';
+            if (HasBox(p, i)) c = '$';
+            if (p.player == i) c = '@';
             out += c;
         }
         out += '\n';

@@ -36,8 +36,9 @@ struct Node {
 };
 
 std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) {
-    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max()
-                                                            : a + b;
+    return a > std::numeric_limits<std::uint64_t>::max() - b
+               ? std::numeric_limits<std::uint64_t>::max()
+               : a + b;
 }
 
 } // namespace
@@ -45,8 +46,7 @@ std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) {
 std::string KeypadMoves(const std::vector<Direction>& moves) {
     std::string out;
     for (Direction d : moves) {
-        if (!out.empty())
-            out += ' ';
+        if (!out.empty()) out += ' ';
         out += KeypadDigit(d);
     }
     return out;
@@ -75,12 +75,10 @@ SolveResult Solve(const Level& level, const SolveOptions& options) {
     for (std::uint32_t head = 0; head < nodes.size(); ++head) {
         const std::uint32_t depth = nodes[head].depth;
         // Finish the layer that found the first win so every shortest solution is counted.
-        if (winParent != kNone && depth + 1 > winDepth)
-            break;
+        if (winParent != kNone && depth + 1 > winDepth) break;
         for (Direction d : kDirections) {
             SlideOutcome s = rules.Slide(nodes[head].position, d);
-            if (!s.moved)
-                continue;
+            if (!s.moved) continue;
             if (s.after.won) {
                 if (winParent == kNone) {
                     winParent = head;
@@ -90,7 +88,8 @@ SolveResult Solve(const Level& level, const SolveOptions& options) {
                 winWays = SaturatingAdd(winWays, nodes[head].ways);
                 continue;
             }
-            auto [it, fresh] = seen.try_emplace(Key(s.after), static_cast<std::uint32_t>(nodes.size()));
+            auto [it, fresh] =
+                seen.try_emplace(Key(s.after), static_cast<std::uint32_t>(nodes.size()));
             if (fresh) {
                 if (nodes.size() >= options.maxStates) {
                     result.status = SolveResult::Status::GaveUp;
@@ -122,8 +121,7 @@ SolveResult Solve(const Level& level, const SolveOptions& options) {
 
 std::vector<bool> ReachableCells(const Level& level, const SolveOptions& options) {
     std::vector<bool> reached(static_cast<size_t>(level.width * level.height), false);
-    if (!Rules::WhyNotModelled(level).empty())
-        return reached;
+    if (!Rules::WhyNotModelled(level).empty()) return reached;
     const Rules rules(level);
     std::vector<Position> queue{rules.Start()};
     std::unordered_map<std::string, char> seen{{Key(queue[0]), 0}};
@@ -137,20 +135,18 @@ std::vector<bool> ReachableCells(const Level& level, const SolveOptions& options
         for (Direction d : kDirections) {
             const Position& from = queue[head];
             const SlideOutcome s = rules.Slide(from, d);
-            if (!s.moved)
-                continue;
+            if (!s.moved) continue;
             // The character crossed every cell between where it was and where it stopped.
-            for (Cell c = level.CellOf(from.player); level.Index(c) != s.after.player; c = Neighbour(c, d))
+            for (Cell c = level.CellOf(from.player); level.Index(c) != s.after.player;
+                 c = Neighbour(c, d))
                 reached[static_cast<size_t>(level.Index(c))] = true;
             mark(s.after);
             for (int b : s.after.boxes) {
-                if (std::binary_search(from.boxes.begin(), from.boxes.end(), b))
-                    continue;
+                if (std::binary_search(from.boxes.begin(), from.boxes.end(), b)) continue;
                 for (Cell c = level.CellOf(from.player); level.Index(c) != b; c = Neighbour(c, d))
                     reached[static_cast<size_t>(level.Index(c))] = true;
             }
-            if (!s.after.won && seen.try_emplace(Key(s.after), 0).second)
-                queue.push_back(s.after);
+            if (!s.after.won && seen.try_emplace(Key(s.after), 0).second) queue.push_back(s.after);
         }
     }
     return reached;

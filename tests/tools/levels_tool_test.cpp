@@ -18,7 +18,8 @@ class LevelsTool : public testing::Test {
 protected:
     void SetUp() override {
         root = fs::path(testing::TempDir()) /
-               ("drift_levels_tool_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("drift_levels_tool_" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "levels");
         fs::create_directories(root / "hints");
@@ -29,8 +30,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    void Write(const std::string& name, const std::string& text) { std::ofstream(root / name) << text; }
-    std::string Read(const std::string& name) { return drift::Files::Read(root / name).value_or("<missing>"); }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(root / name) << text;
+    }
+    std::string Read(const std::string& name) {
+        return drift::Files::Read(root / name).value_or("<missing>");
+    }
 
     int RunCheck() {
         out.str("");
@@ -52,7 +57,8 @@ TEST_F(LevelsTool, HintsWritesShortestSolutionsAndCheckAcceptsThem) {
     ASSERT_EQ(WriteHints(root, o, e), 0) << e.str();
     EXPECT_EQ(Read("hints/hints.txt"), "1 8\n2 4 8 6 2 6\n");
     EXPECT_EQ(RunCheck(), 0) << err.str();
-    EXPECT_NE(out.str().find("2 levels, 2 ok, 0 failed; shortest solutions from 1 to 5 moves"), std::string::npos)
+    EXPECT_NE(out.str().find("2 levels, 2 ok, 0 failed; shortest solutions from 1 to 5 moves"),
+              std::string::npos)
         << out.str();
 }
 
@@ -80,12 +86,16 @@ TEST_P(LevelsToolBadHints, FailTheCheckWithTheirLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LevelsToolBadHints,
-    testing::Values(BadHint{"DoesNotSolve", "1 8\n2 4 8 6\n", "hints.txt:2:1: the hint '4 8 6' does not solve the level"},
-                    BadHint{"NotShortest", "1 8\n2 4 8 6 2 4 6\n", "hints.txt:2:1: the hint has 6 moves; the shortest solution has 5"},
-                    BadHint{"GoesOnAfterTheWin", "1 8 2\n2 4 8 6 2 6\n", "hints.txt:1:1: the hint goes on after the level is won"},
+    testing::Values(BadHint{"DoesNotSolve", "1 8\n2 4 8 6\n",
+                            "hints.txt:2:1: the hint '4 8 6' does not solve the level"},
+                    BadHint{"NotShortest", "1 8\n2 4 8 6 2 4 6\n",
+                            "hints.txt:2:1: the hint has 6 moves; the shortest solution has 5"},
+                    BadHint{"GoesOnAfterTheWin", "1 8 2\n2 4 8 6 2 6\n",
+                            "hints.txt:1:1: the hint goes on after the level is won"},
                     BadHint{"MissingLine", "1 8\n", "hints.txt:2:1: no hint line for level 2"},
                     BadHint{"WrongNumber", "1 8\n3 4 8 6 2 6\n", "numbered 3 but it is line 2"},
-                    BadHint{"CutShortByABlankLine", "1 8\n\n2 4 8 6 2 6\n", "no hint line for level 2"}),
+                    BadHint{"CutShortByABlankLine", "1 8\n\n2 4 8 6 2 6\n",
+                            "no hint line for level 2"}),
     [](const testing::TestParamInfo<BadHint>& info) { return std::string(info.param.what); });
 
 TEST_F(LevelsTool, CheckReportsBrokenUnsolvableAndRepeatedLevels) {

@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <iostream>
+#include <map>
 #include <ostream>
 
 namespace drift::levels_tool {
@@ -66,10 +66,12 @@ HintFile ReadHints(const fs::path& assets) {
 // Empty when the hint line is a shortest solution of the level; otherwise what is wrong.
 std::string CheckHint(const Rules& rules, const HintLine& hint, int levelNumber, size_t shortest) {
     if (hint.levelID != levelNumber)
-        return fmt::format("the hint line is numbered {} but it is line {}", hint.levelID, levelNumber);
+        return fmt::format("the hint line is numbered {} but it is line {}", hint.levelID,
+                           levelNumber);
     const ReplayOutcome r = rules.Replay(hint.directionList);
     if (!r.won)
-        return fmt::format("the hint '{}' does not solve the level", KeypadMoves(hint.directionList));
+        return fmt::format("the hint '{}' does not solve the level",
+                           KeypadMoves(hint.directionList));
     if (r.boxOnBox > 0)
         return "the hint pushes a box into another box, which the game's physics may not repeat";
     if (static_cast<size_t>(r.wonAfter) != hint.directionList.size())
@@ -81,8 +83,7 @@ std::string CheckHint(const Rules& rules, const HintLine& hint, int levelNumber,
 }
 
 bool ListReadable(const Catalogue& cat, std::ostream& err) {
-    if (!cat.listError)
-        return true;
+    if (!cat.listError) return true;
     err << cat.listError->Message() << "\n";
     return false;
 }
@@ -91,8 +92,7 @@ bool ListReadable(const Catalogue& cat, std::ostream& err) {
 
 int Check(const fs::path& assets, std::ostream& out, std::ostream& err) {
     const Catalogue cat = LoadCatalogue(assets);
-    if (!ListReadable(cat, err))
-        return 1;
+    if (!ListReadable(cat, err)) return 1;
     const HintFile hints = ReadHints(assets);
     const std::string hintName = hints.path.generic_string();
     int failed = 0;
@@ -123,16 +123,18 @@ int Check(const fs::path& assets, std::ostream& out, std::ostream& err) {
         std::vector<std::string> problems;
         const std::string where = fmt::format("{}:{}:1: ", level.fileName, level.gridLine);
         if (level.width > kMaxColumns)
-            problems.push_back(fmt::format("{}the board is {} columns wide; a portrait board has at most {}",
-                                           where, level.width, kMaxColumns));
+            problems.push_back(
+                fmt::format("{}the board is {} columns wide; a portrait board has at most {}",
+                            where, level.width, kMaxColumns));
         if (level.height > kMaxRows)
-            problems.push_back(fmt::format("{}the board is {} rows high; a portrait board has at most {}",
-                                           where, level.height, kMaxRows));
+            problems.push_back(
+                fmt::format("{}the board is {} rows high; a portrait board has at most {}", where,
+                            level.height, kMaxRows));
         for (bool mirrored : {false, true}) {
             auto same = boards.find(BoardKey(level, mirrored));
             if (same != boards.end()) {
-                problems.push_back(fmt::format("{}the same board as level {}{}", where, same->second,
-                                               mirrored ? " (mirrored)" : ""));
+                problems.push_back(fmt::format("{}the same board as level {}{}", where,
+                                               same->second, mirrored ? " (mirrored)" : ""));
                 break;
             }
         }
@@ -141,7 +143,8 @@ int Check(const fs::path& assets, std::ostream& out, std::ostream& err) {
         const auto t0 = std::chrono::steady_clock::now();
         const SolveResult solved = Solve(level);
         const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
         totalMs += ms;
         if (solved.solved()) {
             const Rules rules(level);
@@ -150,37 +153,36 @@ int Check(const fs::path& assets, std::ostream& out, std::ostream& err) {
                 // reported once above
             } else if (!hint) {
                 problems.push_back(fmt::format("{}:{}:1: no hint line for level {} ({})", hintName,
-                                               hints.table.lines.size() + 1, number, entry.entry.file));
-            } else if (std::string why = CheckHint(rules, *hint, number, solved.moves.size()); !why.empty()) {
-                problems.push_back(fmt::format("{}:{}:1: {} (level {}, {}; a shortest solution is '{}')",
-                                               hintName, hint->line, why, number, entry.entry.file,
-                                               KeypadMoves(solved.moves)));
+                                               hints.table.lines.size() + 1, number,
+                                               entry.entry.file));
+            } else if (std::string why = CheckHint(rules, *hint, number, solved.moves.size());
+                       !why.empty()) {
+                problems.push_back(fmt::format(
+                    "{}:{}:1: {} (level {}, {}; a shortest solution is '{}')", hintName, hint->line,
+                    why, number, entry.entry.file, KeypadMoves(solved.moves)));
             }
             fewest = std::min(fewest, solved.moves.size());
             most = std::max(most, solved.moves.size());
         } else {
             problems.push_back(where + solved.message);
         }
-        if (!hintsUsable)
-            problems.push_back(where + "its hint cannot be checked");
+        if (!hintsUsable) problems.push_back(where + "its hint cannot be checked");
 
-        out << fmt::format("{:<4} {:<28} {:<24} {:>5} {:>8} {:>5} {:>8.2f}  {}\n", number,
-                           entry.entry.file, level.name,
-                           solved.solved() ? std::to_string(solved.moves.size()) : "-", solved.states,
-                           solved.solved() ? std::to_string(solved.shortestWays) : "-", ms,
-                           problems.empty() ? "ok" : "FAILED");
+        out << fmt::format(
+            "{:<4} {:<28} {:<24} {:>5} {:>8} {:>5} {:>8.2f}  {}\n", number, entry.entry.file,
+            level.name, solved.solved() ? std::to_string(solved.moves.size()) : "-", solved.states,
+            solved.solved() ? std::to_string(solved.shortestWays) : "-", ms,
+            problems.empty() ? "ok" : "FAILED");
         for (const std::string& p : problems)
             err << p << "\n";
-        if (!problems.empty())
-            ++failed;
+        if (!problems.empty()) ++failed;
     }
     if (hintsUsable && hints.table.lines.size() > cat.levels.size())
-        out << fmt::format("note: the hint table has {} lines for {} levels\n", hints.table.lines.size(),
-                           cat.levels.size());
+        out << fmt::format("note: the hint table has {} lines for {} levels\n",
+                           hints.table.lines.size(), cat.levels.size());
     out << fmt::format("{} levels, {} ok, {} failed", cat.levels.size(),
                        cat.levels.size() - static_cast<size_t>(failed), failed);
-    if (most > 0)
-        out << fmt::format("; shortest solutions from {} to {} moves", fewest, most);
+    if (most > 0) out << fmt::format("; shortest solutions from {} to {} moves", fewest, most);
     out << fmt::format("; solved in {:.1f} ms\n", totalMs);
     return failed == 0 ? 0 : 1;
 }
@@ -240,8 +242,7 @@ int Solve(const fs::path& file, bool trace, std::ostream& out, std::ostream& err
 
 int WriteHints(const fs::path& assets, std::ostream& out, std::ostream& err) {
     const Catalogue cat = LoadCatalogue(assets);
-    if (!ListReadable(cat, err))
-        return 1;
+    if (!ListReadable(cat, err)) return 1;
     const HintFile old = ReadHints(assets);
     HintTable table;
     bool ok = true;
@@ -256,7 +257,8 @@ int WriteHints(const fs::path& assets, std::ostream& out, std::ostream& err) {
         }
         const SolveResult solved = Solve(*entry.level);
         if (!solved.solved()) {
-            err << fmt::format("{}:{}:1: {}\n", entry.level->fileName, entry.level->gridLine, solved.message);
+            err << fmt::format("{}:{}:1: {}\n", entry.level->fileName, entry.level->gridLine,
+                               solved.message);
             ok = false;
             continue;
         }
@@ -304,10 +306,8 @@ int Main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
     Log::SetQuiet(true);
-    if (check->parsed())
-        return Check(assets, std::cout, std::cerr);
-    if (solve->parsed())
-        return Solve(file, trace, std::cout, std::cerr);
+    if (check->parsed()) return Check(assets, std::cout, std::cerr);
+    if (solve->parsed()) return Solve(file, trace, std::cout, std::cerr);
     return WriteHints(assets, std::cout, std::cerr);
 }
 

@@ -4,4 +4,6 @@
 //   hints [--assets DIR]   rewrite the hint table from the solutions
 #include "tools/levels/LevelsTool.h"
 
-int main(int argc, char** argv) { return drift::levels_tool::Main(argc, argv); }
+int main(int argc, char** argv) {
+    return drift::levels_tool::Main(argc, argv);
+}

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::vector<MovingDirection> Moves(std::initializer_list<MovingDirection> m) { return m; }
+std::vector<MovingDirection> Moves(std::initializer_list<MovingDirection> m) {
+    return m;
+}
 
 constexpr auto U = MovingDirection::UP;
 constexpr auto D = MovingDirection::DOWN;

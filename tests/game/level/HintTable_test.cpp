@@ -70,7 +70,9 @@ TEST(HintTable, ALineWithoutALevelNumberFailsWithItsPlaceAndKeepsTheLinesBefore)
 
 TEST(HintTable, FormatReadsBackTheSame) {
     HintTable table;
-    table.lines = {{1, {Direction::Up}, 1}, {2, {}, 2}, {3, {Direction::Right, Direction::Down, Direction::Left}, 3}};
+    table.lines = {{1, {Direction::Up}, 1},
+                   {2, {}, 2},
+                   {3, {Direction::Right, Direction::Down, Direction::Left}, 3}};
     const std::string text = FormatHintTable(table);
     EXPECT_EQ(text, "1 8\n2\n3 6 2 4\n");
     HintTable again;
@@ -122,7 +124,9 @@ TEST(Catalogue, KeepsGoingPastABrokenOrMissingLevel) {
     const fs::path root = fs::path(testing::TempDir()) / "drift_catalogue_test";
     fs::remove_all(root);
     fs::create_directories(root / "levels");
-    auto write = [&](const char* name, const char* text) { std::ofstream(root / "levels" / name) << text; };
+    auto write = [&](const char* name, const char* text) {
+        std::ofstream(root / "levels" / name) << text;
+    };
     write("levels.txt", "good.lvl\nbroken.lvl\nmissing.lvl\ngood2.lvl\n");
     write("good.lvl", "name: Good\n\n####\n#@E#\n####\n");
     write("broken.lvl", "name: Broken\n\n####\n#@?E\n####\n");
@@ -133,7 +137,8 @@ TEST(Catalogue, KeepsGoingPastABrokenOrMissingLevel) {
     ASSERT_EQ(c.levels.size(), 4u);
     EXPECT_TRUE(c.levels[0].level);
     ASSERT_TRUE(c.levels[1].error);
-    EXPECT_NE(c.levels[1].error->Message().find("broken.lvl:4:3: unknown character '?'"), std::string::npos);
+    EXPECT_NE(c.levels[1].error->Message().find("broken.lvl:4:3: unknown character '?'"),
+              std::string::npos);
     ASSERT_TRUE(c.levels[2].error);
     EXPECT_EQ(c.levels[2].error->line, 3); // the list line that names it
     EXPECT_NE(c.levels[2].error->Message().find("cannot read"), std::string::npos);

@@ -9,8 +9,7 @@ namespace {
 
 Level MustParse(std::string_view text) {
     auto parsed = Parse(text, "good.lvl");
-    if (auto* e = std::get_if<ParseError>(&parsed))
-        ADD_FAILURE() << e->Message();
+    if (auto* e = std::get_if<ParseError>(&parsed)) ADD_FAILURE() << e->Message();
     return std::get<Level>(parsed);
 }
 
@@ -123,7 +122,8 @@ TEST_P(LevelFormatErrors, NameTheFileLineAndColumn) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LevelFormatErrors,
     testing::Values(
-        BadLevel{"UnknownCharacter", "name: x\n\n#####\n#@?E#\n#####\n", 4, 3, "unknown character '?'"},
+        BadLevel{"UnknownCharacter", "name: x\n\n#####\n#@?E#\n#####\n", 4, 3,
+                 "unknown character '?'"},
         BadLevel{"UndeclaredLetter", "name: x\n\n#####\n#@kE#\n#####\n", 4, 3, "must be declared"},
         BadLevel{"NoStart", "name: x\n\n####\n#.E#\n####\n", 3, 1, "no character start"},
         BadLevel{"TwoStarts", "name: x\n\n#####\n#@@E#\n#####\n", 4, 3, "second character start"},
@@ -131,18 +131,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"TwoExits", "name: x\n\n#E###\n#@..#\n###E#\n", 5, 4, "second exit"},
         BadLevel{"ExitNotADeadEnd", "name: x\n\n#####\n#@E.#\n#####\n", 4, 3, "dead end"},
         BadLevel{"RaggedGrid", "name: x\n\n#####\n#@.E#\n####\n", 5, 5, "ragged grid"},
-        BadLevel{"OpenToTheOutside", "name: x\n\n#####\n#@.E#\n#.###\n", 5, 2, "open to the outside"},
-        BadLevel{"VentToNowhere", "name: x\nvent: 1 -> 2\n\n#####\n#@1E#\n#####\n", 2, 12, "link to nowhere"},
+        BadLevel{"OpenToTheOutside", "name: x\n\n#####\n#@.E#\n#.###\n", 5, 2,
+                 "open to the outside"},
+        BadLevel{"VentToNowhere", "name: x\nvent: 1 -> 2\n\n#####\n#@1E#\n#####\n", 2, 12,
+                 "link to nowhere"},
         BadLevel{"VentWithoutLink", "name: x\n\n#####\n#@1E#\n#####\n", 4, 3, "leads nowhere"},
-        BadLevel{"GateNotOnGrid", "name: x\nbutton: a -> G\n\n#####\n#@aE#\n#####\n", 2, 14, "link to nowhere"},
-        BadLevel{"ButtonToAnEnemy", "name: x\nenemy: s gun\nbutton: a -> s\n\n#####\n#@asE\n#####\n", 3, 14, "not a gate"},
-        BadLevel{"LabelTwice", "name: x\ngate: G\nenemy: G spike\n\n######\n#@G.E#\n######\n", 3, 8, "already declared"},
-        BadLevel{"TutorialTargetMissing", "name: x\ntutorial: hint-skip target=2\n\n#####\n#@*E#\n#####\n", 2, 28, "has 1 targets"},
+        BadLevel{"GateNotOnGrid", "name: x\nbutton: a -> G\n\n#####\n#@aE#\n#####\n", 2, 14,
+                 "link to nowhere"},
+        BadLevel{"ButtonToAnEnemy",
+                 "name: x\nenemy: s gun\nbutton: a -> s\n\n#####\n#@asE\n#####\n", 3, 14,
+                 "not a gate"},
+        BadLevel{"LabelTwice", "name: x\ngate: G\nenemy: G spike\n\n######\n#@G.E#\n######\n", 3, 8,
+                 "already declared"},
+        BadLevel{"TutorialTargetMissing",
+                 "name: x\ntutorial: hint-skip target=2\n\n#####\n#@*E#\n#####\n", 2, 28,
+                 "has 1 targets"},
         BadLevel{"NoName", "thrust: 30\n\n####\n#@E#\n####\n", 1, 1, "no 'name:' line"},
-        BadLevel{"UnknownKey", "name: x\ncolour: red\n\n####\n#@E#\n####\n", 2, 1, "unknown key 'colour'"},
+        BadLevel{"UnknownKey", "name: x\ncolour: red\n\n####\n#@E#\n####\n", 2, 1,
+                 "unknown key 'colour'"},
         BadLevel{"KeyTwice", "name: x\nname: y\n\n####\n#@E#\n####\n", 2, 1, "given twice"},
         BadLevel{"BadThrust", "name: x\nthrust: -3\n\n####\n#@E#\n####\n", 2, 9, "positive number"},
         BadLevel{"MissingBlankLine", "name: x\n####\n#@E#\n####\n", 2, 1, "blank line separates"},
-        BadLevel{"TextAfterGrid", "name: x\n\n####\n#@E#\n####\n\nnotes\n", 7, 1, "text after the grid"},
+        BadLevel{"TextAfterGrid", "name: x\n\n####\n#@E#\n####\n\nnotes\n", 7, 1,
+                 "text after the grid"},
         BadLevel{"NoGrid", "name: x\n", 1, 1, "no grid"}),
     [](const testing::TestParamInfo<BadLevel>& info) { return std::string(info.param.what); });

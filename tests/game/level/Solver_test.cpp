@@ -20,8 +20,7 @@ Level Board(std::string_view grid) {
 std::vector<Direction> Moves(std::string_view keypad) {
     std::vector<Direction> out;
     for (char c : keypad)
-        if (auto d = FromKeypadDigit(c))
-            out.push_back(*d);
+        if (auto d = FromKeypadDigit(c)) out.push_back(*d);
     return out;
 }
 
@@ -59,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "######\n#....@\n######\n", true},
         SlideCase{"TargetNextRowIsNotSmashed", "######\n#@..##\n#..*.E\n######\n", '6',
                   "######\n#..@##\n#..*.E\n######\n", false},
-        SlideCase{"BoxSlidesToTheWallAndTheCharacterStopsBehind", "#######\n#@$...#\n####E##\n", '6',
-                  "#######\n#...@$#\n####O##\n", false},
+        SlideCase{"BoxSlidesToTheWallAndTheCharacterStopsBehind", "#######\n#@$...#\n####E##\n",
+                  '6', "#######\n#...@$#\n####O##\n", false},
         SlideCase{"BoxAgainstAWallDoesNotMove", "#####\n#@.$#\n##E##\n", '6',
                   "#####\n#.@$#\n##O##\n", false},
         SlideCase{"BoxStopsBeforeATarget", "#######\n#@$..*#\n####E##\n", '6',
@@ -128,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         Known{"CornerThenExit", "#######\n#E#####\n#.#####\n#.....#\n#####*#\n#####@#\n#######\n",
               "8 4 8", 1},
         // Either target first; both orders take five moves.
-        Known{"TwoTargetsTwoOrders", "#######\n#*...*#\n#.###.#\n#..@..E\n#######\n", "4 8 6 2 6", 2},
+        Known{"TwoTargetsTwoOrders", "#######\n#*...*#\n#.###.#\n#..@..E\n#######\n", "4 8 6 2 6",
+              2},
         // Without the box the character would slide past the column that leads to the exit.
         Known{"BoxMadeIntoAStop", "#######\n#@$..##\n#.....#\n###*###\n###E###\n", "6 2", 1},
         Known{"TargetOutOfReach", "#######\n#@..#*#\n###E###\n", "", 0},

@@ -146,12 +146,13 @@ Rigidbody2D* PhysicsWorld::Impl::NearestBody(const Collider2D& c) const {
 }
 
 std::uint64_t PhysicsWorld::Impl::PoseSignature(const Collider2D& c) const {
+    // Runs for every collider before every step: versions and parents of the transforms the
+    // fixture was built from, mixed cheaply.
     const GameObject* stop = c.rigidbody_ ? &c.rigidbody_->gameObject() : nullptr;
-    std::uint64_t h = 1469598103934665603ull;
-    for (const GameObject* g = &c.gameObject(); g && g != stop; g = g->parent()) {
-        h = Mix(h, reinterpret_cast<std::uintptr_t>(g));
-        h = Mix(h, g->transform().version());
-    }
+    std::uint64_t h = 0;
+    for (const GameObject* g = &c.gameObject(); g && g != stop; g = g->parent())
+        h = (h + g->transform().version()) * 0x100000001b3ull +
+            reinterpret_cast<std::uintptr_t>(g->parent());
     if (stop) {
         Vec3 s = stop->transform().localScale();
         h = Mix(Mix(h, Bits(s.x)), Bits(s.y));
@@ -270,12 +271,7 @@ void PhysicsWorld::Impl::WriteBack(Rigidbody2D& rb) {
 void PhysicsWorld::Impl::Step(float dt) {
     self.SyncTransforms();
     // Moves asked for by position become velocities for this one step.
-    struct Saved {
-        Rigidbody2D* rb;
-        b2Vec2 v;
-        float w;
-    };
-    std::vector<Saved> moved;
+    moved.clear();
     for (auto* rb : bodies) {
         if (!(rb->hasMove_ || rb->hasMoveRotation_) || !rb->body_->IsEnabled()) continue;
         b2Body* b = rb->body_;
@@ -285,14 +281,24 @@ void PhysicsWorld::Impl::Step(float dt) {
         if (rb->hasMoveRotation_ && dt > 0)
             b->SetAngularVelocity((rb->moveRotationTarget_ * kDeg2Rad - b->GetAngle()) / dt);
     }
+    for (auto* rb : bodies) rb->movedInStep_ = false;
+    before.clear();
+    for (auto* rb : bodies) before.push_back(rb->body_->GetTransform());
     world.Step(dt, self.velocityIterations, self.positionIterations);
     ++steps;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        const b2Transform& now = bodies[i]->body_->GetTransform();
+        bodies[i]->movedInStep_ = std::memcmp(&now, &before[i], sizeof now) != 0;
+    }
     for (auto& s : moved) {
         b2Body* b = s.rb->body_;
-        // Land exactly where asked: the sweep only rounds.
-        b2Vec2 p = s.rb->hasMove_ ? ToB2(s.rb->moveTarget_) : b->GetPosition();
-        float a = s.rb->hasMoveRotation_ ? s.rb->moveRotationTarget_ * kDeg2Rad : b->GetAngle();
-        if (s.rb->bodyType_ == RigidbodyType2D::Kinematic) b->SetTransform(p, a);
+        // Box2D caps a step's travel (2 units, a quarter turn); a longer move still lands.
+        if (s.rb->bodyType_ == RigidbodyType2D::Kinematic) {
+            b2Vec2 p = s.rb->hasMove_ ? ToB2(s.rb->moveTarget_) : b->GetPosition();
+            float a = s.rb->hasMoveRotation_ ? s.rb->moveRotationTarget_ * kDeg2Rad : b->GetAngle();
+            if (b2DistanceSquared(p, b->GetPosition()) > 1e-8f || std::abs(a - b->GetAngle()) > 1e-4f)
+                b->SetTransform(p, a);
+        }
         b->SetLinearVelocity(s.v);
         b->SetAngularVelocity(s.w);
         s.rb->hasMove_ = s.rb->hasMoveRotation_ = false;
@@ -330,26 +336,57 @@ void PhysicsWorld::Impl::AddCurrent(b2Fixture* fa, b2Fixture* fb, bool trigger,
     current.push_back(p);
 }
 
+namespace {
+// Box2D's own test of whether two shapes touch (its manifold, skins included), the same for
+// triggers and solids. Cheaper than a distance query and exactly what a solid contact uses.
+bool Touching(b2Fixture* fa, const b2Transform& xa, b2Fixture* fb, const b2Transform& xb,
+              b2Manifold& m, bool& swapped) {
+    m.pointCount = 0;
+    swapped = false;
+    b2Shape* sa = fa->GetShape();
+    b2Shape* sb = fb->GetShape();
+    b2Shape::Type ta = sa->GetType(), tb = sb->GetType();
+    if (ta == b2Shape::e_circle && tb == b2Shape::e_circle) {
+        b2CollideCircles(&m, static_cast<b2CircleShape*>(sa), xa, static_cast<b2CircleShape*>(sb),
+                         xb);
+    } else if (ta == b2Shape::e_polygon && tb == b2Shape::e_circle) {
+        b2CollidePolygonAndCircle(&m, static_cast<b2PolygonShape*>(sa), xa,
+                                  static_cast<b2CircleShape*>(sb), xb);
+    } else if (ta == b2Shape::e_circle && tb == b2Shape::e_polygon) {
+        b2CollidePolygonAndCircle(&m, static_cast<b2PolygonShape*>(sb), xb,
+                                  static_cast<b2CircleShape*>(sa), xa);
+        swapped = true;
+    } else if (ta == b2Shape::e_polygon && tb == b2Shape::e_polygon) {
+        b2CollidePolygons(&m, static_cast<b2PolygonShape*>(sa), xa,
+                          static_cast<b2PolygonShape*>(sb), xb);
+    }
+    return m.pointCount > 0;
+}
+} // namespace
+
 void PhysicsWorld::Impl::Collect() {
     current.clear();
     // Box2D updates its contacts at the start of a step, from the poses before it. Reports are
     // about the poses after it (the same ones the transforms now show), so each candidate pair
     // is tested again here.
+    // Pairs whose bodies both stayed put keep what Box2D found; a pair that is new since Box2D's
+    // update always has a body that moved.
+    auto moved = [](b2Body* b) {
+        Rigidbody2D* rb = BodyOf(b);
+        return rb && rb->movedInStep_;
+    };
     for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
         b2Fixture* fa = c->GetFixtureA();
         b2Fixture* fb = c->GetFixtureB();
-        const b2Transform& xa = fa->GetBody()->GetTransform();
-        const b2Transform& xb = fb->GetBody()->GetTransform();
-        if (fa->IsSensor() || fb->IsSensor()) {
-            if (b2TestOverlap(fa->GetShape(), c->GetChildIndexA(), fb->GetShape(),
-                              c->GetChildIndexB(), xa, xb))
-                AddCurrent(fa, fb, true, nullptr);
+        bool trigger = fa->IsSensor() || fb->IsSensor();
+        if (!moved(fa->GetBody()) && !moved(fb->GetBody())) {
+            if (c->IsTouching()) AddCurrent(fa, fb, trigger, trigger ? nullptr : c->GetManifold());
             continue;
         }
         b2Manifold m;
         m.pointCount = 0;
-        c->Evaluate(&m, xa, xb);
-        if (m.pointCount > 0) AddCurrent(fa, fb, false, &m);
+        c->Evaluate(&m, fa->GetBody()->GetTransform(), fb->GetBody()->GetTransform());
+        if (m.pointCount > 0) AddCurrent(fa, fb, trigger, trigger ? nullptr : &m);
     }
     for (auto* rb : bodies)
         if (rb->bodyType_ == RigidbodyType2D::Kinematic && rb->body_->IsEnabled())
@@ -361,17 +398,18 @@ void PhysicsWorld::Impl::Collect() {
 void PhysicsWorld::Impl::CollectKinematic(Rigidbody2D& rb) {
     b2Body* body = rb.body_;
     struct Query : b2QueryCallback {
-        b2Fixture* mine = nullptr;
-        std::vector<b2Fixture*> found;
+        std::vector<b2Fixture*>* found = nullptr;
         bool ReportFixture(b2Fixture* f) override {
-            found.push_back(f);
+            found->push_back(f);
             return true;
         }
     } q;
+    q.found = &found;
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-        q.found.clear();
+        found.clear();
         world.QueryAABB(&q, f->GetAABB(0));
-        for (b2Fixture* g : q.found) {
+        for (size_t k = 0; k < found.size(); ++k) {
+            b2Fixture* g = found[k];
             b2Body* other = g->GetBody();
             if (other == body || other->GetType() == b2_dynamicBody) continue;
             if (other->GetType() == b2_kinematicBody) {
@@ -379,78 +417,55 @@ void PhysicsWorld::Impl::CollectKinematic(Rigidbody2D& rb) {
                 Rigidbody2D* orb = BodyOf(other);
                 if (orb && orb->id_ < rb.id_) continue;
             }
-            const b2Transform& xa = body->GetTransform();
-            const b2Transform& xb = other->GetTransform();
-            bool trigger = f->IsSensor() || g->IsSensor();
-            if (trigger) {
-                if (b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, xa, xb))
-                    AddCurrent(f, g, true, nullptr);
-                continue;
-            }
             b2Manifold m;
-            m.pointCount = 0;
-            b2Shape::Type ta = f->GetShape()->GetType(), tb = g->GetShape()->GetType();
-            auto* sa = f->GetShape();
-            auto* sb = g->GetShape();
-            if (ta == b2Shape::e_circle && tb == b2Shape::e_circle) {
-                b2CollideCircles(&m, static_cast<b2CircleShape*>(sa), xa,
-                                 static_cast<b2CircleShape*>(sb), xb);
-                if (m.pointCount > 0) AddCurrent(f, g, false, &m);
-            } else if (ta == b2Shape::e_polygon && tb == b2Shape::e_circle) {
-                b2CollidePolygonAndCircle(&m, static_cast<b2PolygonShape*>(sa), xa,
-                                          static_cast<b2CircleShape*>(sb), xb);
-                if (m.pointCount > 0) AddCurrent(f, g, false, &m);
-            } else if (ta == b2Shape::e_circle && tb == b2Shape::e_polygon) {
-                b2CollidePolygonAndCircle(&m, static_cast<b2PolygonShape*>(sb), xb,
-                                          static_cast<b2CircleShape*>(sa), xa);
-                if (m.pointCount > 0) AddCurrent(g, f, false, &m);
-            } else if (ta == b2Shape::e_polygon && tb == b2Shape::e_polygon) {
-                b2CollidePolygons(&m, static_cast<b2PolygonShape*>(sa), xa,
-                                  static_cast<b2PolygonShape*>(sb), xb);
-                if (m.pointCount > 0) AddCurrent(f, g, false, &m);
-            }
+            bool swapped;
+            if (!Touching(f, body->GetTransform(), g, other->GetTransform(), m, swapped)) continue;
+            bool trigger = f->IsSensor() || g->IsSensor();
+            if (swapped) AddCurrent(g, f, trigger, trigger ? nullptr : &m);
+            else AddCurrent(f, g, trigger, trigger ? nullptr : &m);
         }
     }
 }
 
 void PhysicsWorld::Impl::Reindex() {
     index.clear();
-    for (size_t i = 0; i < active.size(); ++i) index[active[i].key] = i;
+    for (size_t i = 0; i < active.size(); ++i) index.push_back({active[i].key, i});
+    std::sort(index.begin(), index.end());
+}
+
+const PhysicsWorld::Impl::Pair* PhysicsWorld::Impl::Find(std::uint64_t key) const {
+    auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(key, std::size_t{0}));
+    return it != index.end() && it->first == key ? &active[it->second] : nullptr;
 }
 
 void PhysicsWorld::Impl::Diff() {
     for (auto& p : active) p.seen = false;
-    std::vector<Pair> began;
+    began.clear();
     for (auto& cur : current) {
-        auto it = index.find(cur.key);
-        if (it != index.end()) {
-            Pair& p = active[it->second];
-            if (p.seen) continue;
-            if (p.trigger == cur.trigger) {
-                p.seen = true;
-                p.info = cur.info;
+        if (auto* found = const_cast<Pair*>(Find(cur.key))) {
+            if (found->seen) continue;
+            if (found->trigger == cur.trigger) {
+                found->seen = true;
+                found->info = cur.info;
                 continue;
             }
         }
         bool dup = false;
         for (auto& b : began) dup = dup || b.key == cur.key;
         if (dup) continue;
-        cur.lifeA = cur.a->life();
-        cur.lifeB = cur.b->life();
         cur.serial = nextSerial++;
         began.push_back(cur);
     }
 
     events.clear();
-    std::vector<Pair> next;
-    next.reserve(active.size() + began.size());
+    next.clear();
     for (auto& p : active) {
         if (p.seen) next.push_back(p);
         else events.push_back({Report::Exit, p});
     }
     size_t firstNew = next.size();
-    for (auto& b : began) next.push_back(b);
-    active = std::move(next);
+    next.insert(next.end(), began.begin(), began.end());
+    active.swap(next);
     Reindex();
     for (int pass = 0; pass < 2; ++pass) {
         bool triggers = pass == 0;
@@ -458,16 +473,18 @@ void PhysicsWorld::Impl::Diff() {
             if (active[i].trigger == triggers)
                 events.push_back({i >= firstNew ? Report::Enter : Report::Stay, active[i]});
     }
+    // Reports can end contacts, which delivers more reports; those use their own list.
     std::vector<Event> list;
     list.swap(events);
     Deliver(list);
-    if (events.empty()) events.swap(list);
+    list.clear();
+    if (events.capacity() < list.capacity()) events.swap(list);
 }
 
 bool PhysicsWorld::Impl::StillActive(const Pair& p, Pair** live) {
-    auto it = index.find(p.key);
-    if (it == index.end() || active[it->second].serial != p.serial) return false;
-    *live = &active[it->second];
+    auto* found = const_cast<Pair*>(Find(p.key));
+    if (!found || found->serial != p.serial) return false;
+    *live = found;
     return true;
 }
 
@@ -491,7 +508,7 @@ void PhysicsWorld::Impl::Deliver(std::vector<Event>& list) {
 void PhysicsWorld::Impl::DeliverSide(const Pair& pair, int side, Report report) {
     // Reports may end contacts and so rewrite `active`; work on a copy.
     const Pair p = pair;
-    if (!p.lifeA->alive || !p.lifeB->alive) return;
+    if (!p.a->IsAlive() || !p.b->IsAlive()) return;
     Collider2D& self = side == 0 ? *p.a : *p.b;
     Collider2D& other = side == 0 ? *p.b : *p.a;
     GameObject& g = self.gameObject();
@@ -561,8 +578,7 @@ void PhysicsWorld::Impl::EndContacts(Rigidbody2D& rb) {
 }
 
 bool PhysicsWorld::Impl::IsTouching(const Collider2D& a, const Collider2D& b) const {
-    auto it = index.find(Key(a, b));
-    return it != index.end();
+    return Find(Key(a, b)) != nullptr;
 }
 
 // ---- queries

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace drift {
@@ -28,7 +27,6 @@ struct PhysicsWorld::Impl {
         std::uint64_t key = 0;
         Collider2D* a = nullptr; // the lower id
         Collider2D* b = nullptr;
-        std::shared_ptr<detail::Life> lifeA, lifeB;
         bool trigger = false;
         bool heard[2] = {false, false}; // side a / b heard the enter, so it is owed an exit
         bool seen = false;
@@ -51,10 +49,21 @@ struct PhysicsWorld::Impl {
     std::uint64_t nextSerial = 1;
     std::vector<Rigidbody2D*> bodies;   // with a Box2D body, in the order they got one
     std::vector<Collider2D*> colliders; // with a fixture, in the order they got one
-    std::vector<Pair> active;           // contacts reported so far, oldest first
-    std::unordered_map<std::uint64_t, std::size_t> index;
-    std::vector<Pair> current;          // scratch: contacts touching after this step
-    std::vector<Event> events;          // scratch
+    // Contacts reported so far, oldest first. A collider leaving the world takes its pairs out
+    // of here at once, so the pointers in it are always to live colliders.
+    std::vector<Pair> active;
+    std::vector<std::pair<std::uint64_t, std::size_t>> index; // key -> place in active, sorted
+    // Scratch, kept to spare the allocations of every step.
+    std::vector<Pair> current, began, next;
+    std::vector<Event> events;
+    std::vector<b2Fixture*> found;
+    struct Saved {
+        Rigidbody2D* rb;
+        b2Vec2 v;
+        float w;
+    };
+    std::vector<Saved> moved;
+    std::vector<b2Transform> before;
 
     // Bodies and colliders.
     void AddBody(Rigidbody2D& rb);
@@ -78,6 +87,7 @@ struct PhysicsWorld::Impl {
     void EndContacts(Collider2D& c);
     void EndContacts(Rigidbody2D& rb);
     void Reindex();
+    const Pair* Find(std::uint64_t key) const;
     bool IsTouching(const Collider2D& a, const Collider2D& b) const;
 
     static std::uint64_t Key(const Collider2D& a, const Collider2D& b) {

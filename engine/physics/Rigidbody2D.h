@@ -39,8 +39,9 @@ public:
     float angularVelocity() const; // degrees per second
     void SetAngularVelocity(float degreesPerSecond);
 
-    // Reach this position / rotation by the end of the next physics step, sweeping through (and
-    // pushing) what lies between; meant for kinematic bodies. A static body is teleported.
+    // Reach this position / rotation (to rounding) by the end of the next physics step, sweeping
+    // through (and pushing) what lies between; meant for kinematic bodies. A static body is
+    // teleported.
     // Setting position or rotation directly cancels a pending move.
     void MovePosition(Vec2 target);
     void MoveRotation(float degrees);
@@ -102,6 +103,7 @@ private:
     // Transform version we last wrote or read; a different one means game code moved it.
     unsigned syncedVersion_ = 0;
     bool hasMove_ = false, hasMoveRotation_ = false;
+    bool movedInStep_ = false; // its pose changed during the last world step
     Vec2 moveTarget_{};
     float moveRotationTarget_ = 0;
 };

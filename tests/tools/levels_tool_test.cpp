@@ -24,7 +24,7 @@ protected:
         fs::create_directories(root / "levels");
         fs::create_directories(root / "hints");
         Write("levels/levels.txt", "a.lvl\nb.lvl\n");
-        Write("levels/a.lvl", "name: A\n\n###\n#E#\n#*#\n#@#\n###\n");
+        Write("levels/a.lvl", "name: A\n\n###\n#E#\n#.#\n#*#\n#@#\n###\n");
         // Either target first: two shortest solutions of five moves.
         Write("levels/b.lvl", "name: B\n\n#######\n#*...*#\n#.###.#\n#..@..E\n#######\n");
     }
@@ -99,17 +99,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadHint>& info) { return std::string(info.param.what); });
 
 TEST_F(LevelsTool, CheckReportsBrokenUnsolvableAndRepeatedLevels) {
-    Write("levels/levels.txt", "a.lvl\nbroken.lvl\nstuck.lvl\nagain.lvl\n");
+    Write("levels/levels.txt", "a.lvl\nbroken.lvl\nstuck.lvl\nagain.lvl\ndoorstep.lvl\n");
+    Write("levels/doorstep.lvl", "name: Doorstep\n\n#####\n#@.*E\n#####\n");
     Write("levels/broken.lvl", "name: Broken\n\n####\n#@E#\n###\n");
     Write("levels/stuck.lvl", "name: Stuck\n\n#######\n#@..#*#\n###E###\n");
-    Write("levels/again.lvl", "name: A mirrored\n\n###\n#E#\n#*#\n#@#\n###\n");
-    Write("hints/hints.txt", "1 8\n2\n3\n4 8\n");
+    Write("levels/again.lvl", "name: A mirrored\n\n###\n#E#\n#.#\n#*#\n#@#\n###\n");
+    Write("hints/hints.txt", "1 8\n2\n3\n4 8\n5 6\n");
     EXPECT_NE(RunCheck(), 0);
     const std::string e = err.str();
     EXPECT_NE(e.find("levels/broken.lvl:5:4: ragged grid"), std::string::npos) << e;
     EXPECT_NE(e.find("levels/stuck.lvl:3:1: unsolvable"), std::string::npos) << e;
     EXPECT_NE(e.find("levels/again.lvl:3:1: the same board as level 1"), std::string::npos) << e;
-    EXPECT_NE(out.str().find("4 levels, 1 ok, 3 failed"), std::string::npos) << out.str();
+    EXPECT_NE(e.find("levels/doorstep.lvl:4:4: a target in front of the exit"), std::string::npos)
+        << e;
+    EXPECT_NE(out.str().find("5 levels, 1 ok, 4 failed"), std::string::npos) << out.str();
 }
 
 TEST_F(LevelsTool, HintsLeavesTheTableAloneWhenALevelFails) {

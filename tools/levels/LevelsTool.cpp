@@ -130,6 +130,17 @@ int Check(const fs::path& assets, std::ostream& out, std::ostream& err) {
             problems.push_back(
                 fmt::format("{}the board is {} rows high; a portrait board has at most {}", where,
                             level.height, kMaxRows));
+        // Smashed last, a target on the exit's doorstep may open the gate a moment after the
+        // character has already hit it, so whether that slide wins depends on the frame.
+        for (const Cell& t : level.targets) {
+            for (Direction d : kDirections) {
+                if (Neighbour(t, d) == level.exit)
+                    problems.push_back(
+                        fmt::format("{}:{}:{}: a target in front of the exit: the gate "
+                                    "may open too late for a slide that smashes it last",
+                                    level.fileName, level.gridLine + t.row, t.col + 1));
+            }
+        }
         for (bool mirrored : {false, true}) {
             auto same = boards.find(BoardKey(level, mirrored));
             if (same != boards.end()) {

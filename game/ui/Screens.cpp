@@ -158,20 +158,19 @@ UiMainLobby* BuildLobby(GameObject* canvas) {
     root->SetActive(false);
     auto* lobby = root->AddComponent<UiMainLobby>();
 
-    // The play area covers the screen behind the other buttons; its pressed look shows on
-    // the play badge.
+    // The play area covers the screen behind the other buttons, the level included: tapping
+    // the board starts it. Its pressed look shows on the call to play under the board.
     GameObject* area = Stretched("PlayArea", root);
     auto* areaImage = AddImage(area, "", Color::Clear(), true);
     areaImage->preserveAspect = false;
     auto* play = area->AddComponent<Button>();
-    GameObject* badge = Widget("PlayBadge", area, {{0.5f, 0}, {0, 470}, {230, 230}});
-    play->targetGraphic = AddImage(badge, Art("art/ui/play.svg"));
-    AddMotion(badge, UiLoopMotion::Kind::Pulse, 0.06f, 1.1f);
-    Label(area, "TapToPlay", {{0.5f, 0}, {0, 300}, {900, 110}}, "TAP TO PLAY", 84, kWhite);
+    GameObject* call = Widget("TapToPlay", area, {{0.5f, 0}, {0, 150}, {640, 120}});
+    play->targetGraphic = AddText(call, "TAP TO PLAY", 84, kWhite);
+    AddMotion(call, UiLoopMotion::Kind::Pulse, 0.06f, 1.1f);
     lobby->btnHide = play;
 
     lobby->btnLuckySpin = IconButton(root, "BtnLuckySpin", {0, 1}, {130, -400},
-                                     Art("art/ui/wheel.svg"), "SPIN");
+                                     Art("art/ui/spin.svg"), "SPIN");
     lobby->btnSkin = IconButton(root, "BtnSkin", {0, 1}, {130, -640},
                                 Art("art/ui/shop_bag.svg"), "SHOP");
     lobby->btnSetting = IconButton(root, "BtnSetting", {1, 1}, {-130, -400},
@@ -179,25 +178,24 @@ UiMainLobby* BuildLobby(GameObject* canvas) {
     lobby->btnGift = IconButton(root, "BtnGift", {1, 1}, {-130, -640},
                                 Art("art/ui/gift.svg"), "GIFT");
     // The gift is paid by a video: a small video badge on its corner.
-    AddImage(Widget("VideoBadge", &lobby->btnGift->gameObject(), {{1, 1}, {-14, -14}, {74, 74}}),
+    AddImage(Widget("VideoBadge", &lobby->btnGift->gameObject(), {{1, 0}, {-6, 40}, {74, 74}}),
              Art("art/ui/video.svg"));
 
-    // Arrows on both sides of the play badge point at it.
-    GameObject* left = Widget("AnimationLeft", area, {{0.5f, 0}, {-230, 470}, {110, 110}});
-    AddImage(left, Art("art/ui/play.svg"), Color{1, 1, 1, 0.85f});
-    left->transform().SetLocalScale({0.45f, 0.45f, 1});
-    AddMotion(left, UiLoopMotion::Kind::Bob, 16, 0.9f);
-    GameObject* right = Widget("AnimationRight", area, {{0.5f, 0}, {230, 470}, {110, 110}});
-    AddImage(right, Art("art/ui/play.svg"), Color{1, 1, 1, 0.85f});
-    right->transform().SetLocalScale({-0.45f, 0.45f, 1});
-    AddMotion(right, UiLoopMotion::Kind::Bob, 16, 0.9f);
+    // Play arrows on both sides of the call point at it.
+    GameObject* left = Widget("AnimationLeft", area, {{0.5f, 0}, {-420, 150}, {110, 110}});
+    AddImage(left, Art("art/ui/play.svg"));
+    AddMotion(left, UiLoopMotion::Kind::Bob, 14, 0.9f);
+    GameObject* right = Widget("AnimationRight", area, {{0.5f, 0}, {420, 150}, {110, 110}});
+    AddImage(right, Art("art/ui/play.svg"));
+    right->transform().SetLocalScale({-1, 1, 1});
+    AddMotion(right, UiLoopMotion::Kind::Bob, 14, 0.9f);
     lobby->AnimationLeft = left;
     lobby->AnimationRight = right;
 
-    // The key strip: three slots on a panel above the play badge.
-    GameObject* strip = Widget("KeyStrip", root, {{0.5f, 0}, {0, 680}, {420, 150}});
-    AddImage(strip, Art("art/ui/panel.svg"), Color{1, 1, 1, 0.9f})->preserveAspect = false;
-    lobby->listImgKeys = KeySlots(strip, 110, 130);
+    // The key strip: three slots on a panel under the top bar, clear of the board.
+    GameObject* strip = Widget("KeyStrip", root, {{0.5f, 1}, {0, -250}, {400, 130}});
+    AddImage(strip, Art("art/ui/panel.svg"), Color{1, 1, 1, 0.92f})->preserveAspect = false;
+    lobby->listImgKeys = KeySlots(strip, 100, 120);
     return lobby;
 }
 
@@ -223,7 +221,12 @@ UiTop* BuildTopBar(GameObject* canvas) {
     // The level selector at the top right.
     top->btnSelectLevel = MakeButton(root, "BtnSelectLevel", {{1, 1}, {-40, -40}, {120, 122}, {1, 1}},
                                      Art("art/ui/button_round.svg"));
-    Label(&top->btnSelectLevel->gameObject(), "Grid", {{0.5f, 0.5f}, {0, 6}, {110, 100}}, "#", 72, kWhite);
+    // Its icon: a two-by-two grid of level tiles.
+    for (int i = 0; i < 4; ++i) {
+        GameObject* tile = Widget("Tile" + std::to_string(i + 1), &top->btnSelectLevel->gameObject(),
+                                  {{0.5f, 0.5f}, {(i % 2 ? 17.0f : -17.0f), (i < 2 ? 23.0f : -11.0f)}, {28, 28}});
+        AddImage(tile, "", kCream)->preserveAspect = false;
+    }
 
     // The settings of the top bar: the lobby has its own button, so this one starts hidden.
     top->btnSetting = MakeButton(root, "BtnSetting", {{1, 1}, {-180, -40}, {120, 122}, {1, 1}},
@@ -263,7 +266,7 @@ void BuildWaitingCanvas(GameObject& root) {
     Button* dim = CreateDimmedBackground(root, 0.6f, "Dim");
     dim->pressedScale = 1;
     GameObject* spinner = Widget("Spinner", &root, {{0.5f, 0.5f}, {0, 60}, {180, 180}});
-    AddImage(spinner, Art("art/ui/spin.svg"));
+    AddImage(spinner, Art("art/ui/coin.svg"));
     AddMotion(spinner, UiLoopMotion::Kind::Spin, 240, 1);
     auto* waiting = root.AddComponent<WaitingCanvas>();
     waiting->text = Label(&root, "Text", {{0.5f, 0.5f}, {0, -110}, {900, 100}}, "", 56, kWhite);

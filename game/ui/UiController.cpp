@@ -41,6 +41,7 @@ void UiController::OpenLuckyWheel() { ShowScreen(LuckeyWheel, "The lucky wheel")
 void UiController::OpenUISkinFreeTry() { ShowScreen(UISkinFreeTry, "The free skin trial"); }
 
 void UiController::OpenUiWin(int gold) {
+    drift::Log::Info("Win screen with {} coins", gold);
     if (!ShowScreen(UiWin, "The win screen")) return;
     if (auto* win = dynamic_cast<IUiWinScreen*>(UiWin.get())) win->Init(gold);
 }

@@ -106,6 +106,7 @@ void UiMainLobby::Hack() {
 void UiMainLobby::OnClickBtnPlay() {
     auto* gm = GameManager::Instance;
     if (!gm || !gm->CurrentLevelManager()) return;
+    drift::Log::Info("Lobby: play level {}", gm->CurrentLevel());
     gm->StartCurrentLevel();
     Show(false);
     UiSound::Button();

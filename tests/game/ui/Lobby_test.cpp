@@ -208,7 +208,7 @@ struct NoAdvertCase {
     RewardAdStatus status;
     const char* message;
     float messageAfter; // seconds
-    std::size_t tries;
+    std::size_t minTries, maxTries;
 };
 
 class GiftWithoutAdvertTest : public LobbyTest,
@@ -227,15 +227,19 @@ TEST_P(GiftWithoutAdvertTest, SaysWhatCameBack) {
     EXPECT_EQ(dialog->text->text, c.message);
     EXPECT_FALSE(WaitingCanvas::Instance()->isShow());
     game.StepSeconds(2);
-    EXPECT_EQ(ads.tries.size(), c.tries);
+    // At once, then every half second while the two seconds last.
+    EXPECT_GE(ads.tries.size(), c.minTries);
+    EXPECT_LE(ads.tries.size(), c.maxTries);
+    for (std::size_t i = 1; i < ads.tries.size(); ++i)
+        EXPECT_NEAR(ads.tries[i] - ads.tries[i - 1], 0.5f, 0.05f);
     EXPECT_TRUE(lobby->btnGift->gameObject().activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, GiftWithoutAdvertTest,
-    ::testing::Values(NoAdvertCase{RewardAdStatus::NoInternet, "No Internet!", 0.1f, 1},
+    ::testing::Values(NoAdvertCase{RewardAdStatus::NoInternet, "No Internet!", 0.1f, 1, 1},
                       NoAdvertCase{RewardAdStatus::NoVideoNoInterstitialReward, "No Video!", 2.0f,
-                                   4}));
+                                   4, 5}));
 
 TEST_F(LobbyTest, GiftItemIsAFreeSkinElseAFreeHatNeverOneKeptForTheWheel) {
     DataShopSkin shop;

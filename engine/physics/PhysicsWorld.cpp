@@ -141,7 +141,8 @@ Rigidbody2D* PhysicsWorld::Impl::NearestBody(const Collider2D& c) const {
     for (const GameObject* g = &c.gameObject(); g; g = g->parent())
         for (auto& comp : g->components())
             if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()))
-                if (rb->IsAlive() && (rb->body_ || rb->isActiveAndEnabled())) return rb;
+                if (rb->IsAlive() && !rb->destroyed_ && (rb->body_ || rb->isActiveAndEnabled()))
+                    return rb;
     return nullptr;
 }
 

@@ -52,6 +52,7 @@ void Rigidbody2D::OnDisable() {
 }
 
 void Rigidbody2D::OnDestroy() {
+    destroyed_ = true;
     if (body_) world_->impl().RemoveBody(*this);
 }
 
@@ -63,11 +64,12 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (!body_) return;
     body_->SetType(ToB2(type));
     ApplyMass();
-    if (type != RigidbodyType2D::Static) body_->SetLinearVelocity(drift::ToB2(velocity_));
 }
 
+// Until the next step picks it up, a transform moved by game code is where the body is.
 Vec2 Rigidbody2D::position() const {
-    return body_ ? FromB2(body_->GetPosition()) : transform().position().xy();
+    if (body_ && transform().version() == syncedVersion_) return FromB2(body_->GetPosition());
+    return transform().position().xy();
 }
 
 void Rigidbody2D::SetPosition(Vec2 p) {
@@ -81,7 +83,8 @@ void Rigidbody2D::SetPosition(Vec2 p) {
 }
 
 float Rigidbody2D::rotation() const {
-    return body_ ? body_->GetAngle() * kRad2Deg : transform().eulerAngles().z;
+    if (body_ && transform().version() == syncedVersion_) return body_->GetAngle() * kRad2Deg;
+    return transform().eulerAngles().z;
 }
 
 void Rigidbody2D::SetRotation(float degrees) {

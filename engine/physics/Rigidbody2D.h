@@ -104,6 +104,7 @@ private:
     unsigned syncedVersion_ = 0;
     bool hasMove_ = false, hasMoveRotation_ = false;
     bool movedInStep_ = false; // its pose changed during the last world step
+    bool destroyed_ = false;
     Vec2 moveTarget_{};
     float moveRotationTarget_ = 0;
 };

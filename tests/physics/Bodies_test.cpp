@@ -43,6 +43,7 @@ TEST_F(PhysicsTest, MovingTheBodyOrItsTransformTeleportsAndKeepsTheVelocity) {
     EXPECT_NEAR(rb->position().y, 10, 1e-5);
 
     ball->transform().SetPosition({-20, 3, 0}); // game code moving the object itself
+    EXPECT_EQ(rb->position(), (Vec2{-20, 3}));
     Step();
     EXPECT_NEAR(rb->position().x, -19, 1e-5);
     EXPECT_NEAR(rb->position().y, 3, 1e-5);

@@ -64,6 +64,7 @@ private:
 
     static inline drift::Ref<T> _instance;
     static inline bool _instantiated = false;
+    static inline bool _warnedMissing = false;
 };
 
 template <class T> std::optional<SingletonAttribute> Singleton<T>::Attribute() {
@@ -104,6 +105,9 @@ template <class T> T* Singleton<T>::Instance() {
 
     if (!attribute || attribute->Name.empty()) return nullptr;
     if (!drift::Templates::Has(attribute->Name)) {
+        // Asked for on every button press and sound: say it once.
+        if (_warnedMissing) return nullptr;
+        _warnedMissing = true;
         drift::Log::Warn("No {} in the scenes and no template \"{}\" to build one", KindName(),
                          attribute->Name);
         return nullptr;

@@ -36,9 +36,9 @@ public:
     static constexpr int kWheelBarSpins = 20;  // the milestone bar spans 20 spins
 
     // Every table, checked against the others. With checkPictures, every picture a table names
-    // must exist in the assets folder too (authoring checks; the game itself draws nothing for
-    // a missing picture).
-    static GameDataTables LoadAll(const std::filesystem::path& assetsFolder, bool checkPictures = true);
+    // must exist in the assets folder too: an authoring check for tools and tests; the game
+    // itself draws nothing for a missing picture.
+    static GameDataTables LoadAll(const std::filesystem::path& assetsFolder, bool checkPictures = false);
     // As LoadAll without the picture check; a broken table is logged as an error and gives
     // nothing.
     static std::optional<GameDataTables> TryLoadAll(const std::filesystem::path& assetsFolder);

@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Vibration.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Settings.h"
@@ -43,6 +44,9 @@ protected:
         drift::Settings::ResetMain();
         drift::Files::SetDataFolder(folder);
         drift::Vibration::ResetCounters();
+        // The synthesised clips of this build.
+        drift::Assets::SetRoot(std::filesystem::path(DRIFT_TEST_BINARY_DIR) / "assets");
+        drift::AudioClip::ClearCache();
         engine.SetBuildList({{"Main", [](drift::Scene&) {}}});
         engine.LoadSceneAsync(0, drift::LoadSceneMode::Single);
         engine.StepFrames(1);
@@ -227,7 +231,6 @@ TEST_F(SoundManagerTest, VibrationFollowsItsSetting) {
     EXPECT_EQ(drift::Vibration::requestCount(), 2);
 
     data.SetViberateSetting(false);
-    SoundManager::Instance(); // the first stays
     drift::Object::Destroy(&s.gameObject());
     engine.StepFrames(1);
     SoundManager& next = Make();
@@ -288,14 +291,13 @@ TEST_F(SoundManagerTest, SoundsByEnumValue) {
 }
 
 TEST_F(SoundManagerTest, TheTemplateBuildsTheInstanceWhenNoneExists) {
-    SoundManager::RegisterTemplate();
+    SoundManager::RegisterTemplate(); // other tests of this program may have cleared it
     SoundManager* s = SoundManager::Instance();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->gameObject().name(), "SoundManager");
     ASSERT_TRUE(s->fxSoundBoxDrag);
     EXPECT_EQ(s->fxSoundBoxDrag->clip->name(), "fxSoundBoxDrag");
     EXPECT_EQ(s->soundData.player_die->name(), "player_die");
-    drift::Templates::Clear();
 }
 
 TEST(SoundData, EveryClipHasARecipe) {

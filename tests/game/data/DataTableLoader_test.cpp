@@ -47,9 +47,11 @@ TEST(DataTableLoader, ShippedTablesLoadAndKeepTheirRules) {
 }
 
 TEST(DataTableLoader, EveryPictureTheShippedTablesNameExists) {
-    if (!std::filesystem::is_directory(kAssets / "art/items"))
-        GTEST_SKIP() << "the item icons (assets/art/items) are not drawn yet";
-    EXPECT_NO_THROW(DataTableLoader::LoadAll(kAssets, true));
+    try {
+        DataTableLoader::LoadAll(kAssets, true);
+    } catch (const DataTableError& e) {
+        ADD_FAILURE() << e.what();
+    }
 }
 
 TEST(DataTableLoader, BrokenTablesNameTheFileAndThePlace) {

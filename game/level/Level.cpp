@@ -320,6 +320,8 @@ private:
             return Error{line, tokens[0].column,
                          "bad header line: tutorial is none, swipe, swipe-target or hint-skip"};
         level_.tutorial.kind = kind->second;
+        if (kind->second == TutorialKind::HintSkip)
+            tutorialTarget_ = {line, tokens[0].column}; // it watches target 1 unless told otherwise
         for (size_t i = 1; i < tokens.size(); ++i) {
             const Token& t = tokens[i];
             if (kind->second != TutorialKind::HintSkip)

@@ -146,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"TutorialTargetMissing",
                  "name: x\ntutorial: hint-skip target=2\n\n#####\n#@*E#\n#####\n", 2, 28,
                  "has 1 targets"},
+        BadLevel{"HintSkipWithoutTargets", "name: x\ntutorial: hint-skip\n\n####\n#@E#\n####\n", 2,
+                 11, "has 0 targets"},
         BadLevel{"NoName", "thrust: 30\n\n####\n#@E#\n####\n", 1, 1, "no 'name:' line"},
         BadLevel{"UnknownKey", "name: x\ncolour: red\n\n####\n#@E#\n####\n", 2, 1,
                  "unknown key 'colour'"},

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/ads/IAdRewards.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/GameManager.h"
 #include "game/data/DataTableLoader.h"
 #include "game/data/PlayerDataManager.h"
@@ -293,6 +294,41 @@ TEST_F(LobbyTest, GiftRewardPaysCoinsOrOpensTheRewardPopupWithTheUnlockedItem) {
     }
     EXPECT_GT(coinGifts, 15) << "items are the rarer prize";
     EXPECT_LT(coinGifts, 30);
+}
+
+TEST_F(LobbyTest, DialogClosesAndLobbyButtonsPlayTheButtonSound) {
+    SoundManager* sound = SoundManager::Instance();
+    if (!sound) {
+        SoundManager::RegisterTemplate();
+        sound = SoundManager::Instance();
+    }
+    ASSERT_NE(sound, nullptr);
+    game.StepSeconds(1);
+    auto clicks = [&] { return sound->fxSound->oneShotsPlaying(); };
+    auto quiet = [&] { return game.StepUntil([&] { return clicks() == 0; }, 120); };
+    ASSERT_TRUE(quiet());
+
+    // Created hidden through its close, which sounds like any other close.
+    PopupDialogCanvas* dialog = PopupDialogCanvas::Instance();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_GT(clicks(), 0);
+    ASSERT_TRUE(quiet());
+    dialog->Show("No Video!");
+    EXPECT_EQ(clicks(), 0);
+    dialog->btnClose->Click();
+    EXPECT_GT(clicks(), 0);
+
+    for (drift::Button* button : {lobby->btnLuckySpin.get(), lobby->btnSkin.get(),
+                                  lobby->btnSetting.get(), top->btnSelectLevel.get()}) {
+        SCOPED_TRACE(button->gameObject().name());
+        ASSERT_TRUE(quiet());
+        button->Click();
+        EXPECT_GT(clicks(), 0);
+    }
+    ASSERT_TRUE(quiet());
+    ads.answer = [] { return RewardAdStatus::ShowVideoReward; };
+    lobby->btnGift->Click();
+    EXPECT_EQ(clicks(), 0) << "the gift plays no button sound";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A box the character pushes by sliding into it. It stops and snaps onto its last floor cell
-// when it meets a wall, a closed gate or a target that is still there.
+// when it meets a wall, a gate or a target that is still there. An open exit is a trigger the
+// character passes into, but a box stops on the cell in front of it as it does at a closed one.
 #include "engine/core/Object.h"
 
 namespace drift {
@@ -20,6 +21,7 @@ public:
     void TransferBackToBlock();
 
     void Start() override;
+    void FixedUpdate() override;
     void Update() override;
     void OnTriggerEnter2D(drift::Collider2D& other) override;
     void OnTriggerStay2D(drift::Collider2D& other) override;
@@ -28,4 +30,5 @@ public:
 
 private:
     void StopOnLastCell(const drift::Collision2D& collision);
+    void Stop();
 };

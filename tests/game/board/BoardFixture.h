@@ -39,15 +39,15 @@ class Board {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    explicit Board(const std::string& grid, const std::string& header = "name: Fixture\n") {
+    explicit Board(const std::string& grid, const std::string& header = "name: Fixture\n")
+        : Board(Parse(header + "\n" + grid)) {}
+
+    explicit Board(const level::Level& source) {
         Log::SetQuiet(true);
         Random::Seed(1);
         Input::Reset();
         Input::SetScreenSize(540, 960);
-        auto parsed = level::Parse(header + "\n" + grid, "fixture.lvl");
-        if (auto* error = std::get_if<level::ParseError>(&parsed))
-            throw std::runtime_error(error->Message());
-        level_ = std::make_shared<level::Level>(std::get<level::Level>(parsed));
+        level_ = std::make_shared<level::Level>(source);
         engine_ = std::make_unique<Engine>();
         auto lvl = level_;
         engine_->SetBuildList({{"Main", [this](Scene&) {
@@ -114,6 +114,13 @@ public:
     float speed() const { return player->rgbd->speed(); }
 
     const level::Level& levelData() const { return *level_; }
+
+    static level::Level Parse(const std::string& text) {
+        auto parsed = level::Parse(text, "fixture.lvl");
+        if (auto* error = std::get_if<level::ParseError>(&parsed))
+            throw std::runtime_error(error->Message());
+        return std::get<level::Level>(parsed);
+    }
     Engine& engine() { return *engine_; }
 
     InGameDriver* driver = nullptr;
@@ -126,6 +133,11 @@ private:
     std::shared_ptr<level::Level> level_;
     std::unique_ptr<Engine> engine_;
 };
+
+inline ::testing::AssertionResult Near(Vec3 a, Vec3 b) {
+    if (std::abs(a.x - b.x) <= 1e-3f && std::abs(a.y - b.y) <= 1e-3f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
+}
 
 inline ::testing::AssertionResult AtCell(const Board& b, level::Cell c) {
     const level::Cell at = b.playerCell();

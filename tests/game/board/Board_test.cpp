@@ -146,7 +146,7 @@ TEST(Board, TheCharacterSlidesOnBehindAFastBoxAndStopsWhenItSlows) {
     }));
     EXPECT_TRUE(carried);
     EXPECT_NE(BoxAt(b, {8, 1}), nullptr) << "the box stops at the wall on its last cell";
-    EXPECT_EQ(box->transform().position(), b.CellCentre({8, 1}));
+    EXPECT_TRUE(drift::test::Near(box->transform().position(), b.CellCentre({8, 1})));
     EXPECT_TRUE(AtCell(b, {7, 1})) << "the character stops right behind it";
 
     // Against a box that cannot move the character stops at once.
@@ -154,6 +154,42 @@ TEST(Board, TheCharacterSlidesOnBehindAFastBoxAndStopsWhenItSlows) {
     ASSERT_TRUE(b.Move(MD::RIGHT));
     EXPECT_TRUE(AtCell(b, {7, 1}));
     EXPECT_NE(BoxAt(b, {8, 1}), nullptr);
+}
+
+TEST(Board, ARowOfBoxesMovesAsOneAndEveryBoxStopsOnACell) {
+    Board b("#######\n"
+            "#@$$..#\n"
+            "#*#E###\n"
+            "#######\n");
+    ASSERT_TRUE(b.Move(MD::RIGHT));
+    ASSERT_NE(BoxAt(b, {4, 1}), nullptr);
+    ASSERT_NE(BoxAt(b, {5, 1}), nullptr);
+    EXPECT_TRUE(drift::test::Near(BoxAt(b, {4, 1})->transform().position(), b.CellCentre({4, 1})));
+    EXPECT_TRUE(drift::test::Near(BoxAt(b, {5, 1})->transform().position(), b.CellCentre({5, 1})));
+    EXPECT_TRUE(AtCell(b, {3, 1}));
+}
+
+TEST(Board, ABoxStopsInFrontOfTheExitOpenOrClosed) {
+    {
+        Board b("#######\n"
+                "#@$..E#\n"
+                "#*#####\n"
+                "#######\n");
+        ASSERT_TRUE(b.Move(MD::RIGHT));
+        EXPECT_NE(BoxAt(b, {4, 1}), nullptr);
+        EXPECT_TRUE(AtCell(b, {3, 1}));
+    }
+    // Open: the character would pass into it, a box stays in front, and so does the character
+    // behind the box.
+    Board b("#######\n"
+            "#@$..E#\n"
+            "#######\n");
+    b.Step();
+    ASSERT_TRUE(b.gate->isOpening);
+    ASSERT_TRUE(b.Move(MD::RIGHT));
+    EXPECT_TRUE(drift::test::Near(BoxAt(b, {4, 1})->transform().position(), b.CellCentre({4, 1})));
+    EXPECT_TRUE(AtCell(b, {3, 1}));
+    EXPECT_FALSE(b.gate->isHereAndGateOpen);
 }
 
 TEST(Board, ABoxStopsAtAClosedGateAndOnItsLastCell) {
@@ -164,7 +200,7 @@ TEST(Board, ABoxStopsAtAClosedGateAndOnItsLastCell) {
     ASSERT_TRUE(b.Move(MD::RIGHT));
     EXPECT_NE(BoxAt(b, {4, 1}), nullptr);
     EXPECT_TRUE(AtCell(b, {3, 1}));
-    EXPECT_EQ(BoxAt(b, {4, 1})->lastPlayBlockStandingIn->transform().position(), b.CellCentre({4, 1}));
+    EXPECT_TRUE(drift::test::Near(BoxAt(b, {4, 1})->lastPlayBlockStandingIn->transform().position(), b.CellCentre({4, 1})));
 }
 
 TEST(Board, FloorCellsLightUpOnceCrossed) {

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/core/CameraController.h"
 #include "game/core/LevelManager.h"
+#include "game/audio/SoundManager.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
 #include "game/data/ProgressSaveLoad.h"
@@ -289,15 +290,19 @@ void GameManager::OpenChestKey(const RewardEndGame& reward) {
 }
 
 void GameManager::ShowLoseScreen() {
-    if (!uiController) return;
-    HideBars(*uiController);
-    uiController->OpenUiLose();
+    if (uiController) {
+        HideBars(*uiController);
+        uiController->OpenUiLose();
+    }
+    if (auto* sound = SoundManager::Instance()) sound->PlaySoundLose();
 }
 
 bool GameManager::ShowWinScreen(int gold) {
-    if (!uiController) return false;
-    HideBars(*uiController);
-    uiController->OpenUiWin(gold);
+    if (uiController) {
+        HideBars(*uiController);
+        uiController->OpenUiWin(gold);
+    }
+    if (auto* sound = SoundManager::Instance()) sound->PlaySoundWin();
     return false;
 }
 
@@ -305,9 +310,31 @@ void GameManager::OpenLoading(bool isLoading) {
     if (uiController) uiController->OpenLoading(isLoading);
 }
 
-void GameManager::PlayBGM() {}
-void GameManager::StopBGM() {}
-void GameManager::StopSoundLoops() {}
-void GameManager::StopLoopsAndVibrateForEnd() {}
-void GameManager::PlaySoundRevive() {}
+void GameManager::PlayBGM() {
+    if (auto* sound = SoundManager::Instance()) sound->PlayBGM();
+}
+
+void GameManager::StopBGM() {
+    if (auto* sound = SoundManager::Instance()) sound->StopSound(GameSound::BGM);
+}
+
+void GameManager::StopSoundLoops() {
+    if (auto* sound = SoundManager::Instance()) {
+        sound->StopSoundBoxDrag();
+        sound->StopSoundEnemyMove();
+        sound->StopFootStep();
+    }
+}
+
+void GameManager::StopLoopsAndVibrateForEnd() {
+    if (auto* sound = SoundManager::Instance()) {
+        sound->StopFootStep();
+        sound->StopSoundEnemyMove();
+        sound->PlayViberateEndGame();
+    }
+}
+
+void GameManager::PlaySoundRevive() {
+    if (auto* sound = SoundManager::Instance()) sound->PlaySoundRevive();
+}
 void GameManager::OfferFreeSkin() {}

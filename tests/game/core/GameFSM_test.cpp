@@ -5,12 +5,16 @@
 #include "game/core/FSMState.h"
 #include "game/core/GameFSM.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "engine/audio/AudioSource.h"
+#include "game/audio/SoundManager.h"
 #include "game/data/DataTableLoader.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/ProgressSaveLoad.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using drift::test::GameHarness;
@@ -104,6 +108,30 @@ TEST_F(GameFSMTest, WithoutARewardTableTheChestStaysShut) {
     ReloadIntoLobby();
     EXPECT_FALSE(drift::Log::Contains("Chest of keys"));
     EXPECT_EQ(game.state(), static_cast<int>(GameState::LOBBY));
+}
+
+TEST_F(GameFSMTest, TheMusicFollowsTheStates) {
+    SoundManager* sound = SoundManager::Instance();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_TRUE(sound->bgMusic);
+    drift::AudioSource& music = *sound->bgMusic;
+    const auto& tunes = sound->soundData.audioBGM;
+    auto isLevelTune = [&] {
+        return music.isPlaying() && std::find(tunes.begin(), tunes.begin() + 3, music.clip) !=
+                                        tunes.begin() + 3;
+    };
+    EXPECT_TRUE(isLevelTune()) << "the lobby starts one of the first three tunes";
+
+    game.Play();
+    gm().CurrentLevelManager()->EndGame(LevelResult::Lose);
+    ASSERT_TRUE(game.StepUntil([&] { return game.state() == static_cast<int>(GameState::END_GAME); }, 60));
+    EXPECT_EQ(music.clip, sound->soundData.AudioLose);
+    EXPECT_TRUE(music.isPlaying());
+
+    ReloadIntoLobby();
+    EXPECT_TRUE(isLevelTune());
+    game.StepSeconds(1.5f);
+    EXPECT_TRUE(music.isPlaying()) << "the end screen's fade-out does not stop the lobby's tune";
 }
 
 TEST(ChestRewardIndex, ClampsToTheTable) {

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 
+#include <box2d/b2_world.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -203,6 +205,38 @@ TEST_F(Overlap, ObjectsDeactivatedAndDestroyedFromInsideAReport) {
     Step(3);
     EXPECT_EQ(Heard("zone"), (std::vector<std::string>{"zone TriggerEnter third"}));
     EXPECT_TRUE(Heard("third").empty());
+}
+
+// Reports run with the world unlocked: a report may build, reshape and remove bodies at will.
+TEST_F(PhysicsTest, AReportMayChangeTheWorld) {
+    GameObject* wall = Make("wall", {2, 0});
+    Box(wall, {2, 2});
+    GameObject* ball = Make("ball", {0, 0});
+    CircleCollider2D* circle = Circle(ball, 0.5f);
+    Rigidbody2D* rb = Body(ball, RigidbodyType2D::Dynamic, {20, 0});
+    Journal* journal = Listen(ball);
+    GameObject* spawned = nullptr;
+    journal->onReport = [&](const std::string& verb, Collider2D& other) {
+        EXPECT_FALSE(PhysicsWorld::Get().nativeWorld().IsLocked());
+        if (verb != "CollisionEnter") return;
+        spawned = Make("spawned", {0, 0});
+        Circle(spawned, 0.5f, true);
+        Body(spawned, RigidbodyType2D::Kinematic, {0, 1});
+        circle->SetRadius(0.25f);
+        rb->SetBodyType(RigidbodyType2D::Kinematic);
+        rb->SetVelocity({-1, 0});
+        other.SetEnabled(false);
+    };
+    Step(10);
+    ASSERT_NE(spawned, nullptr);
+    auto heard = Heard("ball");
+    ASSERT_GE(heard.size(), 3u);
+    EXPECT_EQ(heard[0], "ball CollisionEnter wall");
+    EXPECT_EQ(heard[1], "ball CollisionExit wall"); // owed when the wall was switched off
+    EXPECT_EQ(heard[2], "ball TriggerEnter spawned"); // two kinematic bodies, overlapping
+    EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 0}), nullptr); // the wall is gone
+    EXPECT_GT(spawned->transform().position().y, 0.1f);
+    EXPECT_LT(rb->velocity().x, 0);
 }
 
 TEST(Teardown, AnEngineGoingAwayReportsNoExits) {

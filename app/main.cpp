@@ -70,10 +70,6 @@ int main(int argc, char** argv) {
     game.debugOverlays = run.debug;
     drift::Engine engine;
     drift::game::Install(engine, game);
-    if (game.autoplay) {
-        // The autoplay runner is not part of the game yet.
-        drift::Log::Error("--autoplay is not available in this build");
-        return 2;
-    }
+    if (game.autoplay) return drift::game::RunAutoplay(engine, game);
     return drift::sdl::RunDesktop(engine, run);
 }

@@ -17,15 +17,17 @@ using namespace drift;
 
 namespace {
 
-const char* kBoard[] = {
-    "##########", "#P.......#", "#........#", "#..B..B..#", "#...##...#", "#........#",
-    "#.#....#.#", "#........#", "#..#..#..#", "#........#", "#..B.....#", "#...##...#",
-    "#.....B..#", "#........#", "#.#....#.#", "##########"};
+const char* kBoard[] = {"##########", "#P.......#", "#........#", "#..B..B..#",
+                        "#...##...#", "#........#", "#.#....#.#", "#........#",
+                        "#..#..#..#", "#........#", "#..B.....#", "#...##...#",
+                        "#.....B..#", "#........#", "#.#....#.#", "##########"};
 constexpr int kRows = 16, kCols = 10;
 constexpr float kDt = 0.02f;
 constexpr int kPatrolRows[] = {7, 13};
 
-b2Vec2 Cell(int c, int r) { return {c * 2.0f, -r * 2.0f}; }
+b2Vec2 Cell(int c, int r) {
+    return {c * 2.0f, -r * 2.0f};
+}
 
 // The character's swipes: a new direction every 20 steps.
 b2Vec2 Swipe(long step) {
@@ -98,12 +100,14 @@ void BM_BridgeStep(benchmark::State& state) {
             b2Vec2 v = Swipe(step);
             player->SetVelocity({v.x, v.y});
         }
-        for (auto* rb : patrols) rb->MovePosition({PatrolX(step + 1), rb->position().y});
+        for (auto* rb : patrols)
+            rb->MovePosition({PatrolX(step + 1), rb->position().y});
         world.OnFixedStep(kDt);
         ++step;
     }
     long reports = 0;
-    for (auto* c : counters) reports += c->reports;
+    for (auto* c : counters)
+        reports += c->reports;
     state.counters["reports/step"] = static_cast<double>(reports) / static_cast<double>(step);
     state.counters["contacts"] = world.nativeWorld().GetContactCount();
 }
@@ -166,7 +170,8 @@ void BM_RawBox2DStep(benchmark::State& state) {
         for (auto* b : patrols)
             b->SetLinearVelocity({(PatrolX(step + 1) - b->GetPosition().x) / kDt, 0});
         world.Step(kDt, 8, 3);
-        for (auto* b : patrols) b->SetLinearVelocity({0, 0});
+        for (auto* b : patrols)
+            b->SetLinearVelocity({0, 0});
         ++step;
     }
     state.counters["contacts"] = world.GetContactCount();

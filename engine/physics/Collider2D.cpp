@@ -16,10 +16,18 @@ unsigned NextColliderId() {
 
 // ---- Collision2D
 
-GameObject& Collision2D::gameObject() const { return collider->gameObject(); }
-Transform& Collision2D::transform() const { return collider->transform(); }
-const std::string& Collision2D::tag() const { return collider->tag(); }
-bool Collision2D::CompareTag(const std::string& t) const { return collider->CompareTag(t); }
+GameObject& Collision2D::gameObject() const {
+    return collider->gameObject();
+}
+Transform& Collision2D::transform() const {
+    return collider->transform();
+}
+const std::string& Collision2D::tag() const {
+    return collider->tag();
+}
+bool Collision2D::CompareTag(const std::string& t) const {
+    return collider->CompareTag(t);
+}
 const ContactPoint2D& Collision2D::GetContact(int index) const {
     if (index < 0 || index >= contactCount) throw std::out_of_range("Collision2D::GetContact");
     return contacts[index];

@@ -18,8 +18,8 @@ class Rigidbody2D;
 class PhysicsWorld;
 
 struct ContactPoint2D {
-    Vec2 point;      // world position of the contact
-    Vec2 normal;     // unit normal pointing from the other collider toward the receiving one
+    Vec2 point;  // world position of the contact
+    Vec2 normal; // unit normal pointing from the other collider toward the receiving one
     float separation = 0;
 };
 
@@ -95,7 +95,7 @@ private:
     Rigidbody2D* rigidbody_ = nullptr;
     b2Body* staticBody_ = nullptr; // own static body when there is no Rigidbody2D
     b2Fixture* fixture_ = nullptr;
-    std::uint64_t pose_ = 0;       // signature of the transforms the fixture was built from
+    std::uint64_t pose_ = 0; // signature of the transforms the fixture was built from
 };
 
 class CircleCollider2D : public Collider2D {

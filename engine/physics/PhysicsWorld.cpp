@@ -28,14 +28,21 @@ std::uint64_t Bits(float f) {
     return u;
 }
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
-Rigidbody2D* BodyOf(b2Body* b) { return reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+Rigidbody2D* BodyOf(b2Body* b) {
+    return reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer);
+}
 
 b2BodyType TypeOf(RigidbodyType2D t) {
     switch (t) {
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-    default: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic:
+        return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+        return b2_staticBody;
+    default:
+        return b2_dynamicBody;
     }
 }
 
@@ -84,14 +91,21 @@ PhysicsWorld* PhysicsWorld::Find() {
     return Engine::Exists() ? Engine::Get().GetSystem<PhysicsWorld>() : nullptr;
 }
 
-void PhysicsWorld::OnFixedStep(float dt) { impl_->Step(dt); }
+void PhysicsWorld::OnFixedStep(float dt) {
+    impl_->Step(dt);
+}
 
-long PhysicsWorld::stepCount() const { return impl_->steps; }
-b2World& PhysicsWorld::nativeWorld() { return impl_->world; }
+long PhysicsWorld::stepCount() const {
+    return impl_->steps;
+}
+b2World& PhysicsWorld::nativeWorld() {
+    return impl_->world;
+}
 
 void PhysicsWorld::SyncTransforms() {
     Impl& m = *impl_;
-    for (auto* rb : m.bodies) m.SyncBody(*rb);
+    for (auto* rb : m.bodies)
+        m.SyncBody(*rb);
     // Attach may reorder nothing but can be re-entered; walk by index.
     for (size_t i = 0; i < m.colliders.size(); ++i) {
         Collider2D* c = m.colliders[i];
@@ -128,7 +142,8 @@ void PhysicsWorld::Impl::AddBody(Rigidbody2D& rb) {
 void PhysicsWorld::Impl::RemoveBody(Rigidbody2D& rb) {
     if (!rb.body_) return;
     std::vector<Collider2D*> orphans = rb.colliders_;
-    for (auto* c : orphans) Detach(*c, true);
+    for (auto* c : orphans)
+        Detach(*c, true);
     bodies.erase(std::remove(bodies.begin(), bodies.end(), &rb), bodies.end());
     world.DestroyBody(rb.body_);
     rb.body_ = nullptr;
@@ -282,9 +297,11 @@ void PhysicsWorld::Impl::Step(float dt) {
         if (rb->hasMoveRotation_ && dt > 0)
             b->SetAngularVelocity((rb->moveRotationTarget_ * kDeg2Rad - b->GetAngle()) / dt);
     }
-    for (auto* rb : bodies) rb->movedInStep_ = false;
+    for (auto* rb : bodies)
+        rb->movedInStep_ = false;
     before.clear();
-    for (auto* rb : bodies) before.push_back(rb->body_->GetTransform());
+    for (auto* rb : bodies)
+        before.push_back(rb->body_->GetTransform());
     world.Step(dt, self.velocityIterations, self.positionIterations);
     ++steps;
     for (size_t i = 0; i < bodies.size(); ++i) {
@@ -297,7 +314,8 @@ void PhysicsWorld::Impl::Step(float dt) {
         if (s.rb->bodyType_ == RigidbodyType2D::Kinematic) {
             b2Vec2 p = s.rb->hasMove_ ? ToB2(s.rb->moveTarget_) : b->GetPosition();
             float a = s.rb->hasMoveRotation_ ? s.rb->moveRotationTarget_ * kDeg2Rad : b->GetAngle();
-            if (b2DistanceSquared(p, b->GetPosition()) > 1e-8f || std::abs(a - b->GetAngle()) > 1e-4f)
+            if (b2DistanceSquared(p, b->GetPosition()) > 1e-8f ||
+                std::abs(a - b->GetAngle()) > 1e-4f)
                 b->SetTransform(p, a);
         }
         b->SetLinearVelocity(s.v);
@@ -422,15 +440,18 @@ void PhysicsWorld::Impl::CollectKinematic(Rigidbody2D& rb) {
             bool swapped;
             if (!Touching(f, body->GetTransform(), g, other->GetTransform(), m, swapped)) continue;
             bool trigger = f->IsSensor() || g->IsSensor();
-            if (swapped) AddCurrent(g, f, trigger, trigger ? nullptr : &m);
-            else AddCurrent(f, g, trigger, trigger ? nullptr : &m);
+            if (swapped)
+                AddCurrent(g, f, trigger, trigger ? nullptr : &m);
+            else
+                AddCurrent(f, g, trigger, trigger ? nullptr : &m);
         }
     }
 }
 
 void PhysicsWorld::Impl::Reindex() {
     index.clear();
-    for (size_t i = 0; i < active.size(); ++i) index.push_back({active[i].key, i});
+    for (size_t i = 0; i < active.size(); ++i)
+        index.push_back({active[i].key, i});
     std::sort(index.begin(), index.end());
 }
 
@@ -440,7 +461,8 @@ const PhysicsWorld::Impl::Pair* PhysicsWorld::Impl::Find(std::uint64_t key) cons
 }
 
 void PhysicsWorld::Impl::Diff() {
-    for (auto& p : active) p.seen = false;
+    for (auto& p : active)
+        p.seen = false;
     began.clear();
     for (auto& cur : current) {
         if (auto* found = const_cast<Pair*>(Find(cur.key))) {
@@ -452,7 +474,8 @@ void PhysicsWorld::Impl::Diff() {
             }
         }
         bool dup = false;
-        for (auto& b : began) dup = dup || b.key == cur.key;
+        for (auto& b : began)
+            dup = dup || b.key == cur.key;
         if (dup) continue;
         cur.serial = nextSerial++;
         began.push_back(cur);
@@ -461,8 +484,10 @@ void PhysicsWorld::Impl::Diff() {
     events.clear();
     next.clear();
     for (auto& p : active) {
-        if (p.seen) next.push_back(p);
-        else events.push_back({Report::Exit, p});
+        if (p.seen)
+            next.push_back(p);
+        else
+            events.push_back({Report::Exit, p});
     }
     size_t firstNew = next.size();
     next.insert(next.end(), began.begin(), began.end());
@@ -499,8 +524,10 @@ void PhysicsWorld::Impl::Deliver(std::vector<Event>& list) {
             // Earlier reports may have ended this contact; then neither side hears more of it.
             Pair* live = nullptr;
             if (!StillActive(e.pair, &live)) break;
-            if (e.report == Report::Enter) live->heard[side] = true;
-            else if (!live->heard[side]) continue; // its enter was never heard (object was off)
+            if (e.report == Report::Enter)
+                live->heard[side] = true;
+            else if (!live->heard[side])
+                continue; // its enter was never heard (object was off)
             DeliverSide(*live, side, e.report);
         }
     }
@@ -575,7 +602,8 @@ void PhysicsWorld::Impl::EndContacts(Collider2D& c) {
 
 void PhysicsWorld::Impl::EndContacts(Rigidbody2D& rb) {
     std::vector<Collider2D*> mine = rb.colliders_;
-    for (auto* c : mine) EndContacts(*c);
+    for (auto* c : mine)
+        EndContacts(*c);
 }
 
 bool PhysicsWorld::Impl::IsTouching(const Collider2D& a, const Collider2D& b) const {
@@ -615,7 +643,9 @@ std::vector<Collider2D*> OverlapShape(const b2Shape& shape, const b2Transform& x
     return Sorted(std::move(out));
 }
 
-Collider2D* First(const std::vector<Collider2D*>& v) { return v.empty() ? nullptr : v.front(); }
+Collider2D* First(const std::vector<Collider2D*>& v) {
+    return v.empty() ? nullptr : v.front();
+}
 } // namespace
 
 namespace Physics2D {
@@ -636,7 +666,9 @@ std::vector<Collider2D*> OverlapPointAll(Vec2 point) {
     return Sorted(std::move(out));
 }
 
-Collider2D* OverlapPoint(Vec2 point) { return First(OverlapPointAll(point)); }
+Collider2D* OverlapPoint(Vec2 point) {
+    return First(OverlapPointAll(point));
+}
 
 std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius) {
     b2CircleShape circle;
@@ -666,8 +698,9 @@ std::vector<Rigidbody2D*> BodiesAtPoint(Vec2 point) {
     for (auto* c : OverlapPointAll(point))
         if (auto* rb = c->attachedRigidbody())
             if (std::find(out.begin(), out.end(), rb) == out.end()) out.push_back(rb);
-    std::sort(out.begin(), out.end(),
-              [](const Rigidbody2D* x, const Rigidbody2D* y) { return x->nativeBody() < y->nativeBody(); });
+    std::sort(out.begin(), out.end(), [](const Rigidbody2D* x, const Rigidbody2D* y) {
+        return x->nativeBody() < y->nativeBody();
+    });
     return out;
 }
 

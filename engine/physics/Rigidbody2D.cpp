@@ -13,9 +13,12 @@ unsigned NextBodyId() {
 }
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-    default: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic:
+        return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+        return b2_staticBody;
+    default:
+        return b2_dynamicBody;
     }
 }
 } // namespace
@@ -42,7 +45,9 @@ void Rigidbody2D::EnsureBody() {
     }
 }
 
-void Rigidbody2D::OnEnable() { EnsureBody(); }
+void Rigidbody2D::OnEnable() {
+    EnsureBody();
+}
 
 void Rigidbody2D::OnDisable() {
     hasMove_ = hasMoveRotation_ = false;
@@ -56,7 +61,9 @@ void Rigidbody2D::OnDestroy() {
     if (body_) world_->impl().RemoveBody(*this);
 }
 
-bool Rigidbody2D::simulated() const { return body_ && body_->IsEnabled(); }
+bool Rigidbody2D::simulated() const {
+    return body_ && body_->IsEnabled();
+}
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (type == bodyType_) return;

@@ -87,7 +87,7 @@ private:
     void ApplyMass();
 
     RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
-    Vec2 velocity_{};          // kept while there is no body yet
+    Vec2 velocity_{};           // kept while there is no body yet
     float angularVelocity_ = 0; // degrees per second, same
     float drag_ = 0;
     float angularDrag_ = 0;

@@ -49,7 +49,8 @@ TEST_P(Sequences, EnterStaysExitOnBothSides) {
     std::string verb = c.kind;
     EXPECT_EQ(heard.front(), "mover " + verb + "Enter zone");
     EXPECT_EQ(heard.back(), "mover " + verb + "Exit zone");
-    for (size_t i = 1; i + 1 < heard.size(); ++i) EXPECT_EQ(heard[i], "mover " + verb + "Stay zone");
+    for (size_t i = 1; i + 1 < heard.size(); ++i)
+        EXPECT_EQ(heard[i], "mover " + verb + "Stay zone");
     auto zoneHeard = Heard("zone");
     ASSERT_EQ(zoneHeard.size(), heard.size());
     EXPECT_EQ(zoneHeard.front(), "zone " + verb + "Enter mover");
@@ -63,25 +64,26 @@ TEST_P(Sequences, EnterStaysExitOnBothSides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Partners, Sequences,
-    ::testing::Values(
-        SequenceCase{"dynamic through a static trigger", Zone::StaticCollider, true,
-                     RigidbodyType2D::Dynamic, false, "Trigger"},
-        SequenceCase{"dynamic through a static body's trigger", Zone::StaticBody, true,
-                     RigidbodyType2D::Dynamic, false, "Trigger"},
-        SequenceCase{"dynamic trigger through a resting dynamic body", Zone::DynamicBody, false,
-                     RigidbodyType2D::Dynamic, true, "Trigger"},
-        SequenceCase{"kinematic through a static trigger", Zone::StaticCollider, true,
-                     RigidbodyType2D::Kinematic, false, "Trigger"},
-        SequenceCase{"kinematic trigger through a static wall", Zone::StaticCollider, false,
-                     RigidbodyType2D::Kinematic, true, "Trigger"},
-        SequenceCase{"kinematic through a kinematic trigger", Zone::KinematicBody, true,
-                     RigidbodyType2D::Kinematic, false, "Trigger"},
-        SequenceCase{"kinematic trigger through a resting dynamic body", Zone::DynamicBody, false,
-                     RigidbodyType2D::Kinematic, true, "Trigger"},
-        SequenceCase{"kinematic through a static wall", Zone::StaticCollider, false,
-                     RigidbodyType2D::Kinematic, false, "Collision"},
-        SequenceCase{"kinematic through a kinematic block", Zone::KinematicBody, false,
-                     RigidbodyType2D::Kinematic, false, "Collision"}),
+    ::testing::Values(SequenceCase{"dynamic through a static trigger", Zone::StaticCollider, true,
+                                   RigidbodyType2D::Dynamic, false, "Trigger"},
+                      SequenceCase{"dynamic through a static body's trigger", Zone::StaticBody,
+                                   true, RigidbodyType2D::Dynamic, false, "Trigger"},
+                      SequenceCase{"dynamic trigger through a resting dynamic body",
+                                   Zone::DynamicBody, false, RigidbodyType2D::Dynamic, true,
+                                   "Trigger"},
+                      SequenceCase{"kinematic through a static trigger", Zone::StaticCollider, true,
+                                   RigidbodyType2D::Kinematic, false, "Trigger"},
+                      SequenceCase{"kinematic trigger through a static wall", Zone::StaticCollider,
+                                   false, RigidbodyType2D::Kinematic, true, "Trigger"},
+                      SequenceCase{"kinematic through a kinematic trigger", Zone::KinematicBody,
+                                   true, RigidbodyType2D::Kinematic, false, "Trigger"},
+                      SequenceCase{"kinematic trigger through a resting dynamic body",
+                                   Zone::DynamicBody, false, RigidbodyType2D::Kinematic, true,
+                                   "Trigger"},
+                      SequenceCase{"kinematic through a static wall", Zone::StaticCollider, false,
+                                   RigidbodyType2D::Kinematic, false, "Collision"},
+                      SequenceCase{"kinematic through a kinematic block", Zone::KinematicBody,
+                                   false, RigidbodyType2D::Kinematic, false, "Collision"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // A circle resting inside a 2 x 2 zone.
@@ -109,8 +111,8 @@ TEST_F(Overlap, TriggerFlagSwitchedMidOverlapEndsOneKindAndBeginsTheOther) {
     zoneBox->SetIsTrigger(false);
     zoneBox->SetIsTrigger(false); // no change, no report
     Step();
-    EXPECT_EQ(Heard("mover"), (std::vector<std::string>{"mover TriggerExit zone",
-                                                       "mover CollisionEnter zone"}));
+    EXPECT_EQ(Heard("mover"),
+              (std::vector<std::string>{"mover TriggerExit zone", "mover CollisionEnter zone"}));
     lines.clear();
     moverBody->SetBodyType(RigidbodyType2D::Kinematic); // hold it in place inside the solid box
     moverBody->SetVelocity({});
@@ -118,15 +120,15 @@ TEST_F(Overlap, TriggerFlagSwitchedMidOverlapEndsOneKindAndBeginsTheOther) {
     zoneBox->SetIsTrigger(true);
     lines.clear();
     Step();
-    EXPECT_EQ(Heard("zone"), (std::vector<std::string>{"zone CollisionExit mover",
-                                                      "zone TriggerEnter mover"}));
+    EXPECT_EQ(Heard("zone"),
+              (std::vector<std::string>{"zone CollisionExit mover", "zone TriggerEnter mover"}));
 }
 
 TEST_F(Overlap, SizeSwitchedMidOverlapKeepsTheContactWhileItStillOverlaps) {
     zoneBox->SetSize({1.6f, 1.6f}); // edge at 0.8, circle from 0.35: still inside
     Step(2);
-    EXPECT_EQ(Heard("mover"), (std::vector<std::string>{"mover TriggerStay zone",
-                                                       "mover TriggerStay zone"}));
+    EXPECT_EQ(Heard("mover"),
+              (std::vector<std::string>{"mover TriggerStay zone", "mover TriggerStay zone"}));
     lines.clear();
     zoneBox->SetSize({0.6f, 0.6f}); // edge at 0.3: apart
     Step();
@@ -188,7 +190,8 @@ TEST_F(Overlap, ObjectsDeactivatedAndDestroyedFromInsideAReport) {
     auto zoneHeard = Heard("zone");
     EXPECT_EQ(std::count(zoneHeard.begin(), zoneHeard.end(), "zone TriggerExit second"), 1);
     EXPECT_EQ(std::count(zoneHeard.begin(), zoneHeard.end(), "zone TriggerExit mover"), 1);
-    for (auto& l : Heard("second")) EXPECT_NE(l, "second TriggerStay zone") << "heard while off";
+    for (auto& l : Heard("second"))
+        EXPECT_NE(l, "second TriggerStay zone") << "heard while off";
     lines.clear();
     Step(3);
     EXPECT_TRUE(lines.empty());
@@ -232,8 +235,8 @@ TEST_F(PhysicsTest, AReportMayChangeTheWorld) {
     auto heard = Heard("ball");
     ASSERT_GE(heard.size(), 3u);
     EXPECT_EQ(heard[0], "ball CollisionEnter wall");
-    EXPECT_EQ(heard[1], "ball CollisionExit wall"); // owed when the wall was switched off
-    EXPECT_EQ(heard[2], "ball TriggerEnter spawned"); // two kinematic bodies, overlapping
+    EXPECT_EQ(heard[1], "ball CollisionExit wall");         // owed when the wall was switched off
+    EXPECT_EQ(heard[2], "ball TriggerEnter spawned");       // two kinematic bodies, overlapping
     EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 0}), nullptr); // the wall is gone
     EXPECT_GT(spawned->transform().position().y, 0.1f);
     EXPECT_LT(rb->velocity().x, 0);

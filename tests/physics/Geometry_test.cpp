@@ -13,7 +13,9 @@ namespace {
 constexpr float kCell = 2;
 constexpr float kRadius = 0.98f;
 
-Vec2 CellCentre(int col, int row) { return {col * kCell, -row * kCell}; }
+Vec2 CellCentre(int col, int row) {
+    return {col * kCell, -row * kCell};
+}
 
 // Stops a slide the way the game's character and push boxes do: on touching a wall, velocity 0
 // and back onto the centre of the last floor cell overlapped. The character also stops behind a
@@ -86,9 +88,9 @@ protected:
 };
 
 // A cross of four one-cell corridors, each four cells long, around the start cell (5, 5).
-const std::vector<std::string> kCross = {
-    "###########", "#####.#####", "#####.#####", "#####.#####", "#####.#####", "#....P....#",
-    "#####.#####", "#####.#####", "#####.#####", "#####.#####", "###########"};
+const std::vector<std::string> kCross = {"###########", "#####.#####", "#####.#####", "#####.#####",
+                                         "#####.#####", "#....P....#", "#####.#####", "#####.#####",
+                                         "#####.#####", "#####.#####", "###########"};
 
 struct SlideCase {
     Vec2 direction;
@@ -169,8 +171,10 @@ std::vector<std::uint64_t> PlayLevel(int steps) {
             GameObject* g = make(kCross[r][c] == '#' ? "wall" : "cell", CellCentre(c, r));
             g->SetTag(kCross[r][c] == '#' ? "CollisionBlock" : "PlayBlock");
             auto* b = g->AddComponent<BoxCollider2D>();
-            if (kCross[r][c] == '#') b->SetSize({2, 2});
-            else b->SetSize({0.2f, 0.2f}), b->SetIsTrigger(true);
+            if (kCross[r][c] == '#')
+                b->SetSize({2, 2});
+            else
+                b->SetSize({0.2f, 0.2f}), b->SetIsTrigger(true);
         }
     // A character that turns a quarter on every wall it meets.
     struct Turner : Slider {
@@ -204,7 +208,8 @@ std::vector<std::uint64_t> PlayLevel(int steps) {
     };
     for (int i = 0; i < steps; ++i) {
         float phase = static_cast<float>(i % 100) / 100.0f;
-        enemyBody->MovePosition(CellCentre(5, 8) + Vec2{phase < 0.5f ? phase * 4 : (1 - phase) * 4, 0});
+        enemyBody->MovePosition(CellCentre(5, 8) +
+                                Vec2{phase < 0.5f ? phase * 4 : (1 - phase) * 4, 0});
         engine.Step(Time::fixedDeltaTime());
         for (Rigidbody2D* b : {rb, boxBody, enemyBody}) {
             mix(b->position().x);
@@ -220,7 +225,8 @@ TEST(Determinism, AThousandStepsGiveTheSamePositionsStepByStep) {
     auto first = PlayLevel(1000);
     auto second = PlayLevel(1000);
     ASSERT_EQ(first.size(), 1000u);
-    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "step " << i + 1;
+    for (size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(first[i], second[i]) << "step " << i + 1;
 }
 
 } // namespace

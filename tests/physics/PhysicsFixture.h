@@ -41,7 +41,8 @@ protected:
 
     // One physics step (and one frame around it).
     void Step(int steps = 1) {
-        for (int i = 0; i < steps; ++i) engine.Step(Time::fixedDeltaTime());
+        for (int i = 0; i < steps; ++i)
+            engine.Step(Time::fixedDeltaTime());
     }
 
     GameObject* Make(const std::string& name, Vec2 at, GameObject* parent = nullptr) {
@@ -78,7 +79,8 @@ protected:
         std::vector<std::string> out;
         for (auto& l : lines) {
             auto sp = l.find(' ');
-            if (l.compare(sp + 1, name.size() + 1, name + " ") == 0) out.push_back(l.substr(sp + 1));
+            if (l.compare(sp + 1, name.size() + 1, name + " ") == 0)
+                out.push_back(l.substr(sp + 1));
         }
         return out;
     }

@@ -7,10 +7,10 @@
 #include "engine/core/Object.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/RenderSystem.h"
+#include "game/board/LevelBuilder.h"
 #include "game/core/CameraController.h"
 #include "game/core/GameManager.h"
 #include "game/core/OnApplicationStart.h"
-#include "game/board/LevelBuilder.h"
 #include "game/data/DataTableLoader.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/level/Catalogue.h"
@@ -75,28 +75,30 @@ void Install(Engine& engine, const GameOptions& options) {
 
     std::vector<SceneDefinition> scenes;
     const int startLevel = options.startLevel;
-    scenes.push_back({"Main", [tables, startLevel](Scene&) { BuildMainScene(tables, startLevel); }});
+    scenes.push_back(
+        {"Main", [tables, startLevel](Scene&) { BuildMainScene(tables, startLevel); }});
 
     auto catalogue = std::make_shared<level::Catalogue>(level::LoadCatalogue(Assets::Root()));
     if (catalogue->listError) Log::Error("{}", catalogue->listError->Message());
     for (std::size_t i = 0; i < catalogue->levels.size(); ++i) {
         const int buildIndex = static_cast<int>(i) + 1;
         const level::CatalogueLevel& entry = catalogue->levels[i];
-        scenes.push_back({entry.entry.file, [catalogue, i, buildIndex](Scene&) {
-                              const level::CatalogueLevel& e = catalogue->levels[i];
-                              if (!e.level) {
-                                  Log::Error("{}", e.error ? e.error->Message()
-                                                           : "level " + e.entry.file + " is missing");
-                                  GameObject::Create("BrokenLevel")->AddComponent<BrokenLevel>(buildIndex);
-                                  return;
-                              }
-                              try {
-                                  LevelBuilder::Build(*e.level);
-                              } catch (const std::exception& error) {
-                                  Log::Error("Building level {} failed: {}", e.entry.file, error.what());
-                                  GameObject::Create("BrokenLevel")->AddComponent<BrokenLevel>(buildIndex);
-                              }
-                          }});
+        scenes.push_back(
+            {entry.entry.file, [catalogue, i, buildIndex](Scene&) {
+                 const level::CatalogueLevel& e = catalogue->levels[i];
+                 if (!e.level) {
+                     Log::Error("{}", e.error ? e.error->Message()
+                                              : "level " + e.entry.file + " is missing");
+                     GameObject::Create("BrokenLevel")->AddComponent<BrokenLevel>(buildIndex);
+                     return;
+                 }
+                 try {
+                     LevelBuilder::Build(*e.level);
+                 } catch (const std::exception& error) {
+                     Log::Error("Building level {} failed: {}", e.entry.file, error.what());
+                     GameObject::Create("BrokenLevel")->AddComponent<BrokenLevel>(buildIndex);
+                 }
+             }});
     }
     engine.SetBuildList(std::move(scenes));
 

@@ -68,7 +68,9 @@ FSMState* FSM::ResolveTransition(int eventId) const {
     return currentState_ ? currentState_->GetTransition(eventId) : nullptr;
 }
 
-int FSM::GetCurrentState() const { return currentState_ ? currentState_->GetId() : -1; }
+int FSM::GetCurrentState() const {
+    return currentState_ ? currentState_->GetId() : -1;
+}
 
 void FSM::RunPass(FSMState* state, void (FSMAction::*operation)()) {
     const FSMState* remembered = currentState_;

@@ -34,11 +34,20 @@ GameFSM::GameFSM(GameManager& gameManager) : FSM("Game FSM") {
 
 void GameFSM::ChangeState(GameState state) {
     switch (state) {
-    case GameState::LOBBY: ChangeToState(lobbyGameState); break;
-    case GameState::REVIVE: ChangeToState(reviveGameState); break;
-    case GameState::IN_GAME: ChangeToState(inGameState); break;
-    case GameState::END_GAME: ChangeToState(endGameState); break;
-    default: break;
+    case GameState::LOBBY:
+        ChangeToState(lobbyGameState);
+        break;
+    case GameState::REVIVE:
+        ChangeToState(reviveGameState);
+        break;
+    case GameState::IN_GAME:
+        ChangeToState(inGameState);
+        break;
+    case GameState::END_GAME:
+        ChangeToState(endGameState);
+        break;
+    default:
+        break;
     }
 }
 
@@ -72,10 +81,13 @@ void InGameAction::OnEnter() {
 }
 
 void InGameAction::OnUpdate() {
-    if (LevelManager* levelManager = gameManager.CurrentLevelManager()) levelManager->onUpdateInGame();
+    if (LevelManager* levelManager = gameManager.CurrentLevelManager())
+        levelManager->onUpdateInGame();
 }
 
-void InGameAction::OnExit() { gameManager.StopBGM(); }
+void InGameAction::OnExit() {
+    gameManager.StopBGM();
+}
 
 // --- END_GAME ---
 
@@ -102,11 +114,14 @@ void EndgameAction::ProcessWinLose(int gold) {
         gameManager.resetAdsBaitCounter = 0;
         gameManager.level9Counter = 0;
         break;
-    case LevelResult::NotDecided: break;
+    case LevelResult::NotDecided:
+        break;
     }
 }
 
-void EndgameAction::OnExit() { gameManager.StopBGM(); }
+void EndgameAction::OnExit() {
+    gameManager.StopBGM();
+}
 
 // --- REVIVE ---
 

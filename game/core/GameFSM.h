@@ -19,7 +19,8 @@ constexpr int kWinCoins = 100;
 
 class GameAction : public FSMAction {
 public:
-    GameAction(GameManager& gameManager, FSMState* owner) : FSMAction(owner), gameManager(gameManager) {}
+    GameAction(GameManager& gameManager, FSMState* owner)
+        : FSMAction(owner), gameManager(gameManager) {}
 
 protected:
     GameManager& gameManager;

@@ -3,9 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/CameraController.h"
 #include "game/core/LevelManager.h"
-#include "game/audio/SoundManager.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
 #include "game/data/ProgressSaveLoad.h"
@@ -232,7 +232,9 @@ void GameManager::ShowInterAdsEndGame(const std::string& placement) {
     drift::Log::Info("Interstitial requested for {}", placement);
 }
 
-bool GameManager::RemoteShowInter() { return false; }
+bool GameManager::RemoteShowInter() {
+    return false;
+}
 
 bool GameManager::CheckLoseRetryInter() {
     if (loseRetryInterCounter <= kLoseRetryInterThreshold) return false;

@@ -25,8 +25,12 @@ bool Exists(const fs::path& path) {
 
 } // namespace
 
-fs::path ProgressSaveLoad::WonListPath() { return drift::Files::DataFolder() / kWonListFile; }
-fs::path ProgressSaveLoad::VersionPath() { return drift::Files::DataFolder() / kVersionFile; }
+fs::path ProgressSaveLoad::WonListPath() {
+    return drift::Files::DataFolder() / kWonListFile;
+}
+fs::path ProgressSaveLoad::VersionPath() {
+    return drift::Files::DataFolder() / kVersionFile;
+}
 
 void ProgressSaveLoad::Reset() {
     gameDataList.clear();
@@ -36,11 +40,14 @@ void ProgressSaveLoad::Reset() {
 std::vector<LevelSelectorData> ProgressSaveLoad::FreshList() {
     std::vector<LevelSelectorData> list;
     list.reserve(kLevelCount);
-    for (int level = 1; level <= kLevelCount; ++level) list.push_back({level, false, false});
+    for (int level = 1; level <= kLevelCount; ++level)
+        list.push_back({level, false, false});
     return list;
 }
 
-void ProgressSaveLoad::InitVersion() { InitVersion(DRIFT_VERSION_NAME); }
+void ProgressSaveLoad::InitVersion() {
+    InitVersion(DRIFT_VERSION_NAME);
+}
 
 void ProgressSaveLoad::InitVersion(const std::string& version) {
     const fs::path versionPath = VersionPath();
@@ -98,7 +105,8 @@ void ProgressSaveLoad::CopyFrom104ToNew() {
 
     std::vector<LevelSelectorData> list;
     list.reserve(kLevelCount);
-    for (int level = 1; level <= kMigrationShift; ++level) list.push_back({level, true, true});
+    for (int level = 1; level <= kMigrationShift; ++level)
+        list.push_back({level, true, true});
     for (int i = 0; i < kLevelCount - kMigrationShift; ++i) {
         // An old list shorter than 90 entries leaves the rest unreached.
         const bool has = i < static_cast<int>(old->size());
@@ -159,5 +167,9 @@ bool ProgressSaveLoad::MarkLevel(int currentLevel, bool won) {
     return SaveData(gameDataList);
 }
 
-void ProgressSaveLoad::ReachedThisLevel(int currentLevel) { MarkLevel(currentLevel, false); }
-void ProgressSaveLoad::WonThisLevel(int currentLevel) { MarkLevel(currentLevel, true); }
+void ProgressSaveLoad::ReachedThisLevel(int currentLevel) {
+    MarkLevel(currentLevel, false);
+}
+void ProgressSaveLoad::WonThisLevel(int currentLevel) {
+    MarkLevel(currentLevel, true);
+}

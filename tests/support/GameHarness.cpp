@@ -7,10 +7,10 @@
 #include "engine/core/Settings.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
-#include "game/ui/UiController.h"
-#include "game/ui/UiMainLobby.h"
 #include "game/core/OnApplicationStart.h"
 #include "game/data/ProgressSaveLoad.h"
+#include "game/ui/UiController.h"
+#include "game/ui/UiMainLobby.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -25,13 +25,16 @@ namespace {
 
 fs::path MakeScratchFolder() {
     std::string pattern = (fs::temp_directory_path() / "drift-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("GameHarness: cannot make a scratch folder");
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("GameHarness: cannot make a scratch folder");
     return pattern;
 }
 
 } // namespace
 
-fs::path GameHarness::SourceAssets() { return DRIFT_SOURCE_ASSETS; }
+fs::path GameHarness::SourceAssets() {
+    return DRIFT_SOURCE_ASSETS;
+}
 
 GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) {
     Log::SetConsoleLevel(options_.verboseLog ? LogLevel::Info : LogLevel::Warning);
@@ -88,7 +91,9 @@ GameHarness::~GameHarness() {
     }
 }
 
-Settings& GameHarness::settings() { return Settings::Main(); }
+Settings& GameHarness::settings() {
+    return Settings::Main();
+}
 
 void GameHarness::Install() {
     if (installed_) return;
@@ -99,7 +104,8 @@ void GameHarness::Install() {
 }
 
 void GameHarness::Step(int frames) {
-    for (int i = 0; i < frames; ++i) engine_->Step(kFrame);
+    for (int i = 0; i < frames; ++i)
+        engine_->Step(kFrame);
 }
 
 void GameHarness::StepSeconds(float seconds) {
@@ -114,7 +120,9 @@ bool GameHarness::StepUntil(const std::function<bool()>& done, int maxFrames) {
     return done();
 }
 
-GameManager* GameHarness::gameManager() const { return GameManager::Instance; }
+GameManager* GameHarness::gameManager() const {
+    return GameManager::Instance;
+}
 
 int GameHarness::state() const {
     GameManager* gm = GameManager::Instance;
@@ -126,7 +134,8 @@ bool GameHarness::WaitForLobby(int maxFrames) {
         [] {
             GameManager* gm = GameManager::Instance;
             return gm && !gm->IsLevelLoading && gm->CurrentLevelManager() &&
-                   gm->GameStateController().GetCurrentState() == static_cast<int>(GameState::LOBBY);
+                   gm->GameStateController().GetCurrentState() ==
+                       static_cast<int>(GameState::LOBBY);
         },
         maxFrames);
 }
@@ -196,11 +205,14 @@ GameObject* GameHarness::FindWithTag(const std::string& tag) const {
 
 std::vector<int> GameHarness::LoadedSceneIndexes() const {
     std::vector<int> out;
-    for (Scene* scene : engine_->LoadedScenes()) out.push_back(scene->buildIndex());
+    for (Scene* scene : engine_->LoadedScenes())
+        out.push_back(scene->buildIndex());
     return out;
 }
 
-fs::path GameHarness::DataFile(const std::string& name) const { return dataFolder_ / name; }
+fs::path GameHarness::DataFile(const std::string& name) const {
+    return dataFolder_ / name;
+}
 
 bool GameHarness::HasDataFile(const std::string& name) const {
     std::error_code ec;

@@ -68,10 +68,10 @@ TEST_F(FSMTest, PassesRunTheCurrentStatesActionsInOrderAndChangingExitsThenEnter
     fsm.FixedUpdate();
     fsm.ChangeToState(b);
     fsm.ChangeToState(b); // the same state again: left and entered again
-    EXPECT_EQ(journal, (std::vector<std::string>{"a1.enter", "a2.enter", "a1.update", "a2.update",
-                                                 "a1.late", "a2.late", "a1.fixed", "a2.fixed",
-                                                 "a1.exit", "a2.exit", "b1.enter", "b1.exit",
-                                                 "b1.enter"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a1.enter", "a2.enter", "a1.update", "a2.update", "a1.late",
+                                        "a2.late", "a1.fixed", "a2.fixed", "a1.exit", "a2.exit",
+                                        "b1.enter", "b1.exit", "b1.enter"}));
 }
 
 TEST_F(FSMTest, AnActionThatChangesStateEndsItsOwnStatesPass) {
@@ -104,9 +104,11 @@ TEST_F(FSMTest, ActionListWarnsOfDuplicatesAndForeignActions) {
     Step mine(a, "mine"), foreign(b, "foreign");
     a->AddAction(&mine);
     a->AddAction(&mine);
-    EXPECT_TRUE(drift::Log::Contains(drift::LogLevel::Warning, "This state already contains Step mine"));
+    EXPECT_TRUE(
+        drift::Log::Contains(drift::LogLevel::Warning, "This state already contains Step mine"));
     a->AddAction(&foreign);
-    EXPECT_TRUE(drift::Log::Contains(drift::LogLevel::Warning, "This state doesn't own Step foreign"));
+    EXPECT_TRUE(
+        drift::Log::Contains(drift::LogLevel::Warning, "This state doesn't own Step foreign"));
     EXPECT_EQ(a->GetActions(), (std::vector<FSMAction*>{&mine, &foreign})) << "added all the same";
 
     EXPECT_TRUE(a->RemoveAction(&mine));
@@ -123,7 +125,8 @@ TEST_F(FSMTest, EventsFollowTransitionsAndWarnWhenThereIsNone) {
 
     a->AddTransition(7, b);
     a->AddTransition(7, c);
-    EXPECT_TRUE(drift::Log::Contains(drift::LogLevel::Error, "state 0 already contains transition for 7"));
+    EXPECT_TRUE(
+        drift::Log::Contains(drift::LogLevel::Error, "state 0 already contains transition for 7"));
     EXPECT_EQ(a->GetTransition(7), b) << "the first transition is kept";
 
     fsm.ChangeToState(a);
@@ -132,8 +135,8 @@ TEST_F(FSMTest, EventsFollowTransitionsAndWarnWhenThereIsNone) {
     a->SendEvent(7);
     EXPECT_EQ(fsm.GetCurrentState(), 1);
     fsm.SendEvent(7);
-    EXPECT_TRUE(drift::Log::Contains(drift::LogLevel::Warning,
-                                     "The current state 1 of FSM test has no transition for event 7"));
+    EXPECT_TRUE(drift::Log::Contains(
+        drift::LogLevel::Warning, "The current state 1 of FSM test has no transition for event 7"));
     EXPECT_EQ(fsm.GetCurrentState(), 1);
 }
 

@@ -1,13 +1,13 @@
 // The game's four states and what entering them does, in the running game.
 #include "support/GameHarness.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/FSMState.h"
 #include "game/core/GameFSM.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
-#include "engine/audio/AudioSource.h"
-#include "game/audio/SoundManager.h"
 #include "game/data/DataTableLoader.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/ProgressSaveLoad.h"
@@ -39,7 +39,8 @@ protected:
     // A reward table of two prizes, so the chest has something to offer.
     void UseRewardTable() {
         auto tables = std::make_shared<GameDataTables>();
-        tables->rewardEndGame.Datas = {{TypeEquipment::HAT, 3, 2, 50}, {TypeEquipment::PET, 2, 4, 80}};
+        tables->rewardEndGame.Datas = {{TypeEquipment::HAT, 3, 2, 50},
+                                       {TypeEquipment::PET, 2, 4, 80}};
         playerData().SetTables(tables);
     }
 };
@@ -117,14 +118,15 @@ TEST_F(GameFSMTest, TheMusicFollowsTheStates) {
     drift::AudioSource& music = *sound->bgMusic;
     const auto& tunes = sound->soundData.audioBGM;
     auto isLevelTune = [&] {
-        return music.isPlaying() && std::find(tunes.begin(), tunes.begin() + 3, music.clip) !=
-                                        tunes.begin() + 3;
+        return music.isPlaying() &&
+               std::find(tunes.begin(), tunes.begin() + 3, music.clip) != tunes.begin() + 3;
     };
     EXPECT_TRUE(isLevelTune()) << "the lobby starts one of the first three tunes";
 
     game.Play();
     gm().CurrentLevelManager()->EndGame(LevelResult::Lose);
-    ASSERT_TRUE(game.StepUntil([&] { return game.state() == static_cast<int>(GameState::END_GAME); }, 60));
+    ASSERT_TRUE(
+        game.StepUntil([&] { return game.state() == static_cast<int>(GameState::END_GAME); }, 60));
     EXPECT_EQ(music.clip, sound->soundData.AudioLose);
     EXPECT_TRUE(music.isPlaying());
 

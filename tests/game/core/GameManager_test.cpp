@@ -5,15 +5,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/Graphic.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/data/ProgressSaveLoad.h"
 #include "game/player/SwipeManager.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiTop.h"
-#include "engine/ui/Graphic.h"
-#include "game/data/ProgressSaveLoad.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,8 @@ std::string SmallLevel(const std::string& name) {
 
 HarnessOptions ThreeLevels() {
     HarnessOptions options;
-    options.levels = {{"a.level", SmallLevel("A")}, {"b.level", SmallLevel("B")},
-                      {"c.level", SmallLevel("C")}};
+    options.levels = {
+        {"a.level", SmallLevel("A")}, {"b.level", SmallLevel("B")}, {"c.level", SmallLevel("C")}};
     return options;
 }
 
@@ -227,9 +227,9 @@ TEST(GameManagerRules, TheInterstitialBetweenLevelsWaitsForLevelFourAndTheRemote
         bool remote;
         bool shows;
     };
-    for (Case c : {Case{1, true, false}, Case{2, true, false}, Case{3, true, false},
-                   Case{4, true, true}, Case{9, true, true}, Case{4, false, false},
-                   Case{20, false, false}})
+    for (Case c :
+         {Case{1, true, false}, Case{2, true, false}, Case{3, true, false}, Case{4, true, true},
+          Case{9, true, true}, Case{4, false, false}, Case{20, false, false}})
         EXPECT_EQ(ShouldShowInterEndGame(c.level, c.remote), c.shows)
             << "level " << c.level << " remote " << c.remote;
 }
@@ -268,7 +268,8 @@ TEST(GameManagerLevels, WhenNoLevelCanBeBuiltTheGameStopsTryingAndDoesNotCrash) 
     options.levels = {{"x.level", "no header\n"}, {"y.level", "name: Y\n"}};
     GameHarness game(options);
     game.Step(30);
-    EXPECT_TRUE(drift::Log::Contains(drift::LogLevel::Error, "No level of the build could be loaded"));
+    EXPECT_TRUE(
+        drift::Log::Contains(drift::LogLevel::Error, "No level of the build could be loaded"));
     EXPECT_EQ(game.gameManager()->CurrentLevelManager(), nullptr);
 }
 

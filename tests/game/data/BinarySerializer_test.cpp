@@ -5,10 +5,13 @@
 
 namespace {
 
-std::vector<LevelSelectorData> Sample() { return {{1, true, true}, {2, true, false}, {3, false, false}}; }
+std::vector<LevelSelectorData> Sample() {
+    return {{1, true, true}, {2, true, false}, {3, false, false}};
+}
 
 TEST(BinarySerializer, ListsAndTextsRoundTrip) {
-    EXPECT_EQ(BinarySerializer::DeserializeLevelList(BinarySerializer::Serialize(Sample())), Sample());
+    EXPECT_EQ(BinarySerializer::DeserializeLevelList(BinarySerializer::Serialize(Sample())),
+              Sample());
     const std::vector<LevelSelectorData> empty;
     EXPECT_EQ(BinarySerializer::DeserializeLevelList(BinarySerializer::Serialize(empty)), empty);
     EXPECT_EQ(BinarySerializer::DeserializeText(BinarySerializer::Serialize("1.0.5")), "1.0.5");

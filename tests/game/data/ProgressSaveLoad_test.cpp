@@ -37,7 +37,8 @@ std::vector<LevelSelectorData> OldList(int count) {
 std::vector<LevelSelectorData> StoredList(const GameHarness& game) {
     auto bytes = game.ReadDataFile(ProgressSaveLoad::kWonListFile);
     if (!bytes) return {};
-    return BinarySerializer::DeserializeLevelList(*bytes).value_or(std::vector<LevelSelectorData>{});
+    return BinarySerializer::DeserializeLevelList(*bytes).value_or(
+        std::vector<LevelSelectorData>{});
 }
 
 std::optional<std::string> StoredVersion(const GameHarness& game) {
@@ -67,7 +68,8 @@ TEST(ProgressSaveLoad, AFreshInstallWritesTheVersionAndAnUnplayedListThatTheLobb
 TEST(ProgressSaveLoad, ProgressWithoutAVersionFileMovesUpEightLevels) {
     for (int oldCount : {90, 95, 20}) {
         GameHarness game(NotStarted());
-        game.WriteDataFile(ProgressSaveLoad::kWonListFile, BinarySerializer::Serialize(OldList(oldCount)));
+        game.WriteDataFile(ProgressSaveLoad::kWonListFile,
+                           BinarySerializer::Serialize(OldList(oldCount)));
         game.Install();
         ASSERT_TRUE(game.WaitForLobby());
 
@@ -226,7 +228,8 @@ TEST(ProgressSaveLoad, AProcessKilledWhileSavingLeavesTheOldOrTheNewList) {
             // Tell the parent once a first save is through, then keep saving until killed.
             ProgressSaveLoad::SaveData(all);
             [[maybe_unused]] auto n = ::write(ready[1], "x", 1);
-            for (long i = 0;; ++i) ProgressSaveLoad::SaveData(i % 2 ? none : all);
+            for (long i = 0;; ++i)
+                ProgressSaveLoad::SaveData(i % 2 ? none : all);
         }
         char byte = 0;
         ASSERT_EQ(::read(ready[0], &byte, 1), 1);

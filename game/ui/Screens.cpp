@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/LoadingCover.h"
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/UIPopUpTop.h"
 #include "game/ui/UiController.h"
@@ -256,6 +257,7 @@ GameObject* BuildLoadingCover() {
     fill->fillAmount = 0;
     fill->FillTo(1, 0.9f).SetEase(Ease::InOutQuad).SetLoops(-1).SetUpdate(true);
     Label(cover, "TextLoading", {{0.5f, 0}, {0, 300}, {800, 90}}, "LOADING...", 60, kWhite);
+    cover->AddComponent<LoadingCover>();
     return cover;
 }
 

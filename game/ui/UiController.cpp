@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UITree.h"
+#include "game/ui/LoadingCover.h"
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/UICanvasPopup.h"
 #include "game/ui/UiMainLobby.h"
@@ -60,7 +61,10 @@ void UiController::OpenPopupChestKey(RewardEndGame reward) {
 }
 
 void UiController::OpenLoading(bool isLoading) {
-    if (Loading) Loading->SetActive(isLoading);
+    if (auto* cover = Loading ? Loading->GetComponent<LoadingCover>() : nullptr)
+        cover->SetLoading(isLoading);
+    else if (Loading)
+        Loading->SetActive(isLoading);
     drift::Log::Info("SDSDDS");
 }
 

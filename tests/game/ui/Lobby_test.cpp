@@ -11,6 +11,7 @@
 #include "game/data/DataTableLoader.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
+#include "game/ui/LoadingCover.h"
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/UICanvasPopup.h"
 #include "game/ui/UiController.h"
@@ -110,6 +111,8 @@ TEST_F(LobbyTest, LobbyShowsTheLevelAndItsPlayAreaStartsIt) {
     EXPECT_TRUE(top->IsShow());
     EXPECT_EQ(top->textLevel->text, "LEVEL 1");
     EXPECT_TRUE(top->textLevel->gameObject().parent()->activeInHierarchy());
+    EXPECT_TRUE(ui->Loading->GetComponent<LoadingCover>()->IsFading());
+    game.StepSeconds(LoadingCover::kFadeOutSeconds + 0.05f);
     EXPECT_FALSE(ui->Loading->activeSelf()) << "the loading cover is gone once the level is in";
     ASSERT_TRUE(lobby->BtnPlay()->gameObject().activeInHierarchy());
 

@@ -106,11 +106,12 @@ void PhysicsWorld::SyncTransforms() {
     Impl& m = *impl_;
     for (auto* rb : m.bodies)
         m.SyncBody(*rb);
-    // Attach may reorder nothing but can be re-entered; walk by index.
-    for (size_t i = 0; i < m.colliders.size(); ++i) {
-        Collider2D* c = m.colliders[i];
-        if (m.PoseSignature(*c) != c->pose_) m.Attach(*c);
-    }
+    // Rebuilding moves a collider to the end of the list; pick them all out first.
+    m.stale.clear();
+    for (auto* c : m.colliders)
+        if (m.PoseSignature(*c) != c->pose_) m.stale.push_back(c);
+    for (auto* c : m.stale)
+        if (c->fixture_) m.Attach(*c);
 }
 
 // ---- bodies and colliders

@@ -61,6 +61,7 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> current, began, next;
     std::vector<Event> events;
     std::vector<b2Fixture*> found;
+    std::vector<Collider2D*> stale;
     struct Saved {
         Rigidbody2D* rb;
         b2Vec2 v;

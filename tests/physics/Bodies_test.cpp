@@ -2,6 +2,8 @@
 // belongs to, static colliders following their transforms, and the queries.
 #include "PhysicsFixture.h"
 
+#include <box2d/box2d.h>
+
 using namespace drift;
 using namespace drift::test;
 
@@ -154,6 +156,21 @@ TEST_F(PhysicsTest, AStaticColliderFollowsItsTransform) {
 
     wall->transform().SetLocalScale({2, 1, 1});
     EXPECT_EQ(Physics2D::OverlapPoint({5, 1.9f}), box);
+
+    // Several moved at once all follow, on the step itself (not only when queried).
+    std::vector<GameObject*> posts;
+    for (int i = 0; i < 4; ++i) {
+        posts.push_back(Make("post", {20.0f + i, 0}));
+        Box(posts.back(), {0.5f, 0.5f});
+    }
+    Step();
+    for (int i = 0; i < 4; ++i)
+        posts[i]->transform().SetPosition({20.0f + i, 10, 0});
+    Step();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(posts[i]->GetComponent<Collider2D>()->nativeFixture()->GetBody()->GetPosition().y,
+                  10)
+            << i;
 
     // And a body sliding into it after the move meets it there.
     GameObject* ball = Make("ball", {5, 5});

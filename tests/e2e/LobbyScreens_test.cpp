@@ -1,0 +1,102 @@
+// The main scene's screens drawn offscreen through the desktop renderer: the lobby, the waiting
+// overlay and the message dialog, checked by pixel probes. The pictures stay in the build folder
+// (screens-*.png) for a look.
+#include "support/GameHarness.h"
+
+#include "engine/sdl/DesktopRunner.h"
+#include "engine/gfx/Layout.h"
+#include "game/ui/PopupDialogCanvas.h"
+#include "game/ui/UiController.h"
+#include "game/ui/UiMainLobby.h"
+#include "game/ui/WaitingCanvas.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+using drift::test::GameHarness;
+
+namespace {
+
+struct Pixel {
+    int r = 0, g = 0, b = 0;
+};
+
+class Picture {
+public:
+    explicit Picture(const fs::path& path) {
+        if (SDL_Surface* png = IMG_Load(path.c_str())) {
+            surface_ = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(png);
+        }
+    }
+    ~Picture() {
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    bool ok() const { return surface_ != nullptr; }
+    // A point of the 1080 x 1920 reference canvas (y up).
+    Pixel At(drift::Vec2 canvas) const {
+        auto view = drift::ViewMapping::For(surface_->w, surface_->h);
+        drift::Vec2 screen = view.CanvasToScreen(canvas);
+        int x = static_cast<int>(screen.x), y = surface_->h - 1 - static_cast<int>(screen.y);
+        auto* row = static_cast<const Uint32*>(surface_->pixels) + y * (surface_->pitch / 4);
+        Uint32 v = row[x];
+        return {static_cast<int>((v >> 16) & 0xff), static_cast<int>((v >> 8) & 0xff),
+                static_cast<int>(v & 0xff)};
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+int Brightness(Pixel p) { return p.r + p.g + p.b; }
+
+class ScreensPictureTest : public ::testing::Test {
+protected:
+    GameHarness game;
+    void SetUp() override {
+        ASSERT_TRUE(game.WaitForLobby());
+        game.StepSeconds(0.5f); // the loading cover has faded
+    }
+    fs::path Shoot(const std::string& name) {
+        fs::path path = fs::path(DRIFT_TEST_BINARY_DIR) / ("screens-" + name + ".png");
+        drift::sdl::DesktopOptions options;
+        options.headless = true;
+        options.frames = 1;
+        options.screenshot = path.string();
+        EXPECT_EQ(drift::sdl::RunDesktop(game.engine(), options), 0);
+        return path;
+    }
+};
+
+TEST_F(ScreensPictureTest, LobbyOverlaysDimAndDialogPanelIsDrawnInFront) {
+    const drift::Vec2 corner{60, 960};      // left edge, half way up: the lobby backdrop
+    const drift::Vec2 dialogPanel{540, 1170}; // inside the dialog's panel, above its text
+
+    Picture lobby(Shoot("lobby"));
+    ASSERT_TRUE(lobby.ok());
+
+    WaitingCanvas::Instance()->Show("");
+    game.Step();
+    Picture waiting(Shoot("waiting"));
+    ASSERT_TRUE(waiting.ok());
+    EXPECT_LT(Brightness(waiting.At(corner)), Brightness(lobby.At(corner)) * 2 / 3)
+        << "the waiting overlay dims the lobby";
+    WaitingCanvas::Instance()->Hide();
+
+    PopupDialogCanvas::Instance()->Show("No Video!");
+    game.Step();
+    Picture dialog(Shoot("dialog"));
+    ASSERT_TRUE(dialog.ok());
+    const Pixel panel = dialog.At(dialogPanel);
+    EXPECT_GT(panel.r, 220) << "the cream panel";
+    EXPECT_GT(panel.g, 200);
+    EXPECT_GT(panel.b, 180);
+    EXPECT_LT(Brightness(dialog.At(corner)), Brightness(lobby.At(corner)) * 2 / 3);
+}
+
+} // namespace

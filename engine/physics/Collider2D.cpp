@@ -38,7 +38,9 @@ const ContactPoint2D& Collision2D::GetContact(int index) const {
 Collider2D::Collider2D() : id_(NextColliderId()) {}
 
 Collider2D::~Collider2D() {
-    if (fixture_ && world_) world_->impl().Detach(*this, false);
+    if (!world_) return;
+    world_->impl().Forget(*this);
+    if (fixture_) world_->impl().Detach(*this, false);
 }
 
 void Collider2D::OnEnable() {

@@ -601,6 +601,13 @@ void PhysicsWorld::Impl::EndContacts(Collider2D& c) {
     Deliver(owed);
 }
 
+void PhysicsWorld::Impl::Forget(Collider2D& c) {
+    auto mine = [&](const Pair& p) { return p.a == &c || p.b == &c; };
+    if (std::none_of(active.begin(), active.end(), mine)) return;
+    active.erase(std::remove_if(active.begin(), active.end(), mine), active.end());
+    Reindex();
+}
+
 void PhysicsWorld::Impl::EndContacts(Rigidbody2D& rb) {
     std::vector<Collider2D*> mine = rb.colliders_;
     for (auto* c : mine)

@@ -90,6 +90,7 @@ struct PhysicsWorld::Impl {
     void DeliverSide(const Pair& p, int side, Report report);
     bool StillActive(const Pair& p, Pair** live);
     void EndContacts(Collider2D& c);
+    void Forget(Collider2D& c); // drops its contacts without a word
     void EndContacts(Rigidbody2D& rb);
     void Reindex();
     const Pair* Find(std::uint64_t key) const;

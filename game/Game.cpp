@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/RenderSystem.h"
+#include "game/audio/SoundManager.h"
 #include "game/board/LevelBuilder.h"
 #include "game/core/CameraController.h"
 #include "game/core/GameManager.h"
@@ -64,6 +65,8 @@ void BuildMainScene(const std::shared_ptr<const GameDataTables>& tables, int sta
 
 void Install(Engine& engine, const GameOptions& options) {
     InstallPresentation(engine);
+    // The single-instance templates the game creates on first use.
+    SoundManager::RegisterTemplate();
 
     std::shared_ptr<const GameDataTables> tables;
     try {

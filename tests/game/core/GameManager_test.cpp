@@ -68,6 +68,7 @@ TEST_F(GameManagerTest, StartsInTheLobbyOfTheRecordedLevelBesideTheMainScene) {
     EXPECT_TRUE(ui->UiMainLobby->IsShow());
     EXPECT_TRUE(ui->UiTop->IsShow());
     EXPECT_EQ(ui->UiTop->textLevel->text, "LEVEL 1");
+    game.StepSeconds(0.5f);
     EXPECT_FALSE(ui->Loading->activeSelf()) << "the loading cover is down";
 }
 

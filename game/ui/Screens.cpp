@@ -141,6 +141,21 @@ public:
     }
 };
 
+// The pressed look of a full-screen button, shown on a graphic of its own: a full-screen
+// button cannot shrink without the whole screen moving.
+class UiPressTint : public Behaviour {
+public:
+    Ref<Button> button;
+    Ref<Graphic> graphic;
+    Color normal = Color::White();
+
+    void LateUpdate() override {
+        if (!button || !graphic) return;
+        const Color tint = button->currentTint();
+        graphic->color = {normal.r * tint.r, normal.g * tint.g, normal.b * tint.b, normal.a};
+    }
+};
+
 void AddMotion(GameObject* object, UiLoopMotion::Kind kind, float amount, float period) {
     auto* motion = object->AddComponent<UiLoopMotion>();
     motion->kind = kind;
@@ -165,8 +180,12 @@ UiMainLobby* BuildLobby(GameObject* canvas) {
     auto* areaImage = AddImage(area, "", Color::Clear(), true);
     areaImage->preserveAspect = false;
     auto* play = area->AddComponent<Button>();
+    play->targetGraphic = areaImage;
+    play->pressedScale = 1;
     GameObject* call = Widget("TapToPlay", area, {{0.5f, 0}, {0, 150}, {640, 120}});
-    play->targetGraphic = AddText(call, "TAP TO PLAY", 84, kWhite);
+    auto* tint = area->AddComponent<UiPressTint>();
+    tint->button = play;
+    tint->graphic = AddText(call, "TAP TO PLAY", 84, kWhite);
     AddMotion(call, UiLoopMotion::Kind::Pulse, 0.06f, 1.1f);
     lobby->btnHide = play;
 

@@ -25,8 +25,10 @@ bool ParseLevelRange(const std::string& text, int& first, int& last) {
     int a = 0, b = 0;
     char dash = 0, extra = 0;
     int n = std::sscanf(text.c_str(), "%d%c%d%c", &a, &dash, &b, &extra);
-    if (n == 1) b = a;
-    else if (n != 3 || dash != '-') return false;
+    if (n == 1)
+        b = a;
+    else if (n != 3 || dash != '-')
+        return false;
     if (a < 1 || b < a) return false;
     first = a;
     last = b;
@@ -43,13 +45,17 @@ int main(int argc, char** argv) {
     bool version = false;
     cli.add_flag("--version", version, "Print the version name and code, then exit");
     cli.add_option("--data-dir", dataDir, "Folder for every stored value and file");
-    cli.add_option("--assets", assetsDir, "Folder of the game's assets (default: next to the program)");
+    cli.add_option("--assets", assetsDir,
+                   "Folder of the game's assets (default: next to the program)");
     cli.add_flag("--headless", run.headless, "Run without a window or audio device");
-    cli.add_option("--frames", run.frames, "Exit after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", run.frames, "Exit after this many frames")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", run.screenshot,
                    "Write the last frame as PNG (with --headless it is drawn offscreen)");
-    cli.add_option("--level", game.startLevel, "Start this level (from 1) at once")->check(CLI::PositiveNumber);
-    cli.add_flag("--autoplay", game.autoplay, "Play levels headless with the hint table's moves and report");
+    cli.add_option("--level", game.startLevel, "Start this level (from 1) at once")
+        ->check(CLI::PositiveNumber);
+    cli.add_flag("--autoplay", game.autoplay,
+                 "Play levels headless with the hint table's moves and report");
     cli.add_option("--levels", levels, "Levels to autoplay, A-B");
     cli.add_flag("--debug", run.debug, "Draw debug overlays and log every touch");
     CLI11_PARSE(cli, argc, argv);
@@ -59,12 +65,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!levels.empty() && !ParseLevelRange(levels, game.firstLevel, game.lastLevel)) {
-        std::fprintf(stderr, "--levels: expected A-B with 1 <= A <= B, got \"%s\"\n", levels.c_str());
+        std::fprintf(stderr, "--levels: expected A-B with 1 <= A <= B, got \"%s\"\n",
+                     levels.c_str());
         return 2;
     }
 
     if (!dataDir.empty()) drift::Files::SetDataFolder(dataDir);
-    drift::Assets::SetRoot(assetsDir.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(assetsDir));
+    drift::Assets::SetRoot(assetsDir.empty() ? DefaultAssets(argv[0])
+                                             : std::filesystem::path(assetsDir));
 
     game.headless = run.headless || game.autoplay;
     game.debugOverlays = run.debug;

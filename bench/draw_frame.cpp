@@ -22,8 +22,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 using namespace drift;
 namespace fs = std::filesystem;
@@ -43,15 +43,18 @@ fs::path FixtureArt() {
         for (int i = 0; i < 6; ++i)
             std::ofstream(r / "art" / (std::string(kArt[i]) + ".svg"))
                 << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
-                << "<rect x=\"2\" y=\"2\" width=\"60\" height=\"60\" rx=\"10\" fill=\"" << fills[i] << "\"/>"
-                << "<circle cx=\"32\" cy=\"32\" r=\"14\" fill=\"#ffffff\" fill-opacity=\"0.4\"/></svg>";
+                << "<rect x=\"2\" y=\"2\" width=\"60\" height=\"60\" rx=\"10\" fill=\"" << fills[i]
+                << "\"/>"
+                << "<circle cx=\"32\" cy=\"32\" r=\"14\" fill=\"#ffffff\" "
+                   "fill-opacity=\"0.4\"/></svg>";
         return r;
     }();
     return root;
 }
 
 struct Target {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     ~Target() {
         SDL_DestroyRenderer(renderer);
@@ -71,8 +74,10 @@ void BuildScene(bool withFloor) {
     };
     if (withFloor)
         for (int y = 0; y < kRows; ++y)
-            for (int x = 0; x < kCols; ++x) sprite("floor", x, y, 0);
-    for (int i = 0; i < kPieces; ++i) sprite(kArt[1 + i % 3], (i * 7) % kCols, (i * 5) % kRows, 1);
+            for (int x = 0; x < kCols; ++x)
+                sprite("floor", x, y, 0);
+    for (int i = 0; i < kPieces; ++i)
+        sprite(kArt[1 + i % 3], (i * 7) % kCols, (i * 5) % kRows, 1);
 
     auto* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
@@ -81,7 +86,8 @@ void BuildScene(bool withFloor) {
         auto* rt = w->AddComponent<RectTransform>();
         rt->anchorMin = rt->anchorMax = {0, 0};
         rt->sizeDelta = {180, 90};
-        rt->SetAnchoredPosition({120.0f + (i % 5) * 210, 1780.0f - (i / 5) * 120 - (i >= 10 ? 1300 : 0)});
+        rt->SetAnchoredPosition(
+            {120.0f + (i % 5) * 210, 1780.0f - (i / 5) * 120 - (i >= 10 ? 1300 : 0)});
         if (i % 4 == 3) {
             auto* t = w->AddComponent<Text>();
             t->text = "LEVEL " + std::to_string(i);
@@ -100,7 +106,8 @@ void EngineFrame(benchmark::State& state, bool withFloor) {
     Target target;
     Engine engine;
     InstallPresentation(engine);
-    engine.GetSystem<RenderSystem>()->SetBackend(std::make_unique<sdl::SdlRenderer>(target.renderer, false));
+    engine.GetSystem<RenderSystem>()->SetBackend(
+        std::make_unique<sdl::SdlRenderer>(target.renderer, false));
     engine.SetBuildList({{"Main", [withFloor](Scene&) { BuildScene(withFloor); }}});
     engine.LoadSceneAsync(0);
     engine.StepFrames(3); // textures and text are cached after the first frame
@@ -108,7 +115,8 @@ void EngineFrame(benchmark::State& state, bool withFloor) {
         engine.Step(1.0f / 60.0f);
         SDL_RenderFlush(target.renderer);
     }
-    state.counters["quads"] = static_cast<double>(engine.GetSystem<RenderSystem>()->lastFrame().items.size());
+    state.counters["quads"] =
+        static_cast<double>(engine.GetSystem<RenderSystem>()->lastFrame().items.size());
     engine.GetSystem<RenderSystem>()->SetBackend(nullptr);
 }
 
@@ -150,7 +158,8 @@ void BareFrame(benchmark::State& state, bool withFloor) {
     for (const DrawItem& it : items) {
         // Text stands as a quad of its label's size.
         std::string art = it.kind == DrawItem::Kind::Sprite ? it.texture : "art/panel";
-        SDL_FRect dst{it.center.x - it.size.x / 2, it.center.y - it.size.y / 2, it.size.x, it.size.y};
+        SDL_FRect dst{it.center.x - it.size.x / 2, it.center.y - it.size.y / 2, it.size.x,
+                      it.size.y};
         if (it.kind == DrawItem::Kind::Text) dst = {it.center.x - 60, it.center.y - 14, 120, 28};
         quads.push_back({texture(art, std::max(it.size.x, it.size.y)), dst});
     }
@@ -165,13 +174,22 @@ void BareFrame(benchmark::State& state, bool withFloor) {
         SDL_RenderFlush(target.renderer);
     }
     state.counters["quads"] = static_cast<double>(quads.size());
-    for (auto& [k, t] : textures) SDL_DestroyTexture(t);
+    for (auto& [k, t] : textures)
+        SDL_DestroyTexture(t);
 }
 
-void BM_EngineFrame_Pieces(benchmark::State& s) { EngineFrame(s, false); }
-void BM_BareSdl_Pieces(benchmark::State& s) { BareFrame(s, false); }
-void BM_EngineFrame_WithFloor(benchmark::State& s) { EngineFrame(s, true); }
-void BM_BareSdl_WithFloor(benchmark::State& s) { BareFrame(s, true); }
+void BM_EngineFrame_Pieces(benchmark::State& s) {
+    EngineFrame(s, false);
+}
+void BM_BareSdl_Pieces(benchmark::State& s) {
+    BareFrame(s, false);
+}
+void BM_EngineFrame_WithFloor(benchmark::State& s) {
+    EngineFrame(s, true);
+}
+void BM_BareSdl_WithFloor(benchmark::State& s) {
+    BareFrame(s, true);
+}
 BENCHMARK(BM_EngineFrame_Pieces)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSdl_Pieces)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineFrame_WithFloor)->Unit(benchmark::kMicrosecond);

@@ -9,7 +9,9 @@ void AudioSource::Awake() {
     if (playOnAwake) Play();
 }
 
-float AudioSource::effectiveVolume() const { return mute ? 0 : Clamp01(volume); }
+float AudioSource::effectiveVolume() const {
+    return mute ? 0 : Clamp01(volume);
+}
 
 void AudioSource::Play() {
     auto& sys = AudioSystem::Get();
@@ -25,7 +27,8 @@ void AudioSource::Stop() {
     auto& sys = AudioSystem::Get();
     sys.StopVoice(voice_);
     voice_ = -1;
-    for (auto& [v, scale] : oneShots_) sys.StopVoice(v);
+    for (auto& [v, scale] : oneShots_)
+        sys.StopVoice(v);
     oneShots_.clear();
 }
 
@@ -53,7 +56,9 @@ Tween AudioSource::FadeTo(float endVolume, float duration) {
         *this, [this] { return volume; }, [this](float v) { volume = v; }, endVolume, duration);
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     Stop();

@@ -1,9 +1,9 @@
 #pragma once
 // A sound source on an object. Its fields are read every frame, so a tween on volume fades it:
 //   Tweens::Kill(*source); source->FadeTo(1, 1.0f);
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
 #include "engine/core/Tween.h"
-#include "engine/audio/AudioClip.h"
 
 #include <memory>
 #include <vector>

@@ -8,7 +8,9 @@
 
 namespace drift {
 
-bool SilentAudioBackend::Prepare(AudioClip& clip) { return clip.loaded(); }
+bool SilentAudioBackend::Prepare(AudioClip& clip) {
+    return clip.loaded();
+}
 
 int SilentAudioBackend::Start(AudioClip& clip, bool loop, float volume) {
     int id = next_++;
@@ -19,8 +21,12 @@ int SilentAudioBackend::Start(AudioClip& clip, bool loop, float volume) {
 void SilentAudioBackend::SetVolume(int voice, float volume) {
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
 }
-void SilentAudioBackend::StopVoice(int voice) { voices_.erase(voice); }
-bool SilentAudioBackend::IsVoicePlaying(int voice) const { return voices_.count(voice) != 0; }
+void SilentAudioBackend::StopVoice(int voice) {
+    voices_.erase(voice);
+}
+bool SilentAudioBackend::IsVoicePlaying(int voice) const {
+    return voices_.count(voice) != 0;
+}
 float SilentAudioBackend::VoiceVolume(int voice) const {
     auto it = voices_.find(voice);
     return it == voices_.end() ? 0 : it->second.volume;
@@ -55,7 +61,8 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
         s->voice_ = -1;
         s->oneShots_.clear();
     }
-    for (AudioSource* s : playing) s->Play();
+    for (AudioSource* s : playing)
+        s->Play();
 }
 
 void AudioSystem::OnFrameEnd() {
@@ -63,14 +70,17 @@ void AudioSystem::OnFrameEnd() {
     for (AudioSource* s : sources_) {
         float v = s->effectiveVolume() * masterVolume;
         if (s->voice_ >= 0) {
-            if (backend_->IsVoicePlaying(s->voice_)) backend_->SetVolume(s->voice_, v);
-            else s->voice_ = -1;
+            if (backend_->IsVoicePlaying(s->voice_))
+                backend_->SetVolume(s->voice_, v);
+            else
+                s->voice_ = -1;
         }
         auto& shots = s->oneShots_;
         shots.erase(std::remove_if(shots.begin(), shots.end(),
                                    [&](auto& p) { return !backend_->IsVoicePlaying(p.first); }),
                     shots.end());
-        for (auto& [voice, scale] : shots) backend_->SetVolume(voice, v * scale);
+        for (auto& [voice, scale] : shots)
+            backend_->SetVolume(voice, v * scale);
     }
 }
 

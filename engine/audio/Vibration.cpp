@@ -24,9 +24,15 @@ void Vibrate(int milliseconds) {
     if (!s.device || !s.device->Vibrate(milliseconds)) Log::Info("Vibrate {} ms", milliseconds);
 }
 
-void SetDevice(std::unique_ptr<VibrationDevice> device) { S().device = std::move(device); }
-int requestCount() { return S().count; }
-int lastDuration() { return S().last; }
+void SetDevice(std::unique_ptr<VibrationDevice> device) {
+    S().device = std::move(device);
+}
+int requestCount() {
+    return S().count;
+}
+int lastDuration() {
+    return S().last;
+}
 void ResetCounters() {
     S().count = 0;
     S().last = 0;

@@ -34,32 +34,58 @@ float Animator::Get(const std::string& name) const {
     return it == params_.end() ? 0 : it->second.value;
 }
 
-void Animator::SetInteger(const std::string& n, int v) { Set(n, ParameterType::Int, static_cast<float>(v)); }
-void Animator::SetFloat(const std::string& n, float v) { Set(n, ParameterType::Float, v); }
-void Animator::SetBool(const std::string& n, bool v) { Set(n, ParameterType::Bool, v ? 1.f : 0.f); }
-void Animator::SetTrigger(const std::string& n) { Set(n, ParameterType::Trigger, 1); }
+void Animator::SetInteger(const std::string& n, int v) {
+    Set(n, ParameterType::Int, static_cast<float>(v));
+}
+void Animator::SetFloat(const std::string& n, float v) {
+    Set(n, ParameterType::Float, v);
+}
+void Animator::SetBool(const std::string& n, bool v) {
+    Set(n, ParameterType::Bool, v ? 1.f : 0.f);
+}
+void Animator::SetTrigger(const std::string& n) {
+    Set(n, ParameterType::Trigger, 1);
+}
 void Animator::ResetTrigger(const std::string& n) {
     auto it = params_.find(n);
     if (it != params_.end()) it->second.value = 0;
 }
-int Animator::GetInteger(const std::string& n) const { return static_cast<int>(std::lround(Get(n))); }
-float Animator::GetFloat(const std::string& n) const { return Get(n); }
-bool Animator::GetBool(const std::string& n) const { return Get(n) != 0; }
-bool Animator::GetTrigger(const std::string& n) const { return Get(n) != 0; }
-bool Animator::HasParameter(const std::string& n) const { return params_.count(n) != 0; }
+int Animator::GetInteger(const std::string& n) const {
+    return static_cast<int>(std::lround(Get(n)));
+}
+float Animator::GetFloat(const std::string& n) const {
+    return Get(n);
+}
+bool Animator::GetBool(const std::string& n) const {
+    return Get(n) != 0;
+}
+bool Animator::GetTrigger(const std::string& n) const {
+    return Get(n) != 0;
+}
+bool Animator::HasParameter(const std::string& n) const {
+    return params_.count(n) != 0;
+}
 
-void Animator::Play(const std::string& state) { Enter(state); }
+void Animator::Play(const std::string& state) {
+    Enter(state);
+}
 
 bool Animator::Holds(const AnimatorCondition& c) const {
     float v = Get(c.parameter);
     switch (c.mode) {
     case AnimatorCondition::If:
-    case AnimatorCondition::Trigger: return v != 0;
-    case AnimatorCondition::IfNot: return v == 0;
-    case AnimatorCondition::Greater: return v > c.threshold;
-    case AnimatorCondition::Less: return v < c.threshold;
-    case AnimatorCondition::Equals: return v == c.threshold;
-    case AnimatorCondition::NotEqual: return v != c.threshold;
+    case AnimatorCondition::Trigger:
+        return v != 0;
+    case AnimatorCondition::IfNot:
+        return v == 0;
+    case AnimatorCondition::Greater:
+        return v > c.threshold;
+    case AnimatorCondition::Less:
+        return v < c.threshold;
+    case AnimatorCondition::Equals:
+        return v == c.threshold;
+    case AnimatorCondition::NotEqual:
+        return v != c.threshold;
     }
     return false;
 }
@@ -73,7 +99,8 @@ void Animator::Evaluate() {
                 bool fromHere = pass == 0 ? t.from == current_ : t.from.empty();
                 if (!fromHere || (pass == 1 && t.to == current_)) continue;
                 bool all = true;
-                for (const auto& c : t.conditions) all = all && Holds(c);
+                for (const auto& c : t.conditions)
+                    all = all && Holds(c);
                 if (all) {
                     taken = &t;
                     break;
@@ -82,7 +109,8 @@ void Animator::Evaluate() {
         if (!taken) return;
         for (const auto& c : taken->conditions) {
             auto it = params_.find(c.parameter);
-            if (it != params_.end() && it->second.type == ParameterType::Trigger) it->second.value = 0;
+            if (it != params_.end() && it->second.type == ParameterType::Trigger)
+                it->second.value = 0;
         }
         Enter(taken->to);
     }
@@ -97,7 +125,9 @@ void Animator::Enter(const std::string& state) {
         }
 }
 
-void Animator::Start() { Enter(current_); }
+void Animator::Start() {
+    Enter(current_);
+}
 
 void Animator::Update() {
     stateTime_ += Engine::Get().time().deltaTime * speed;

@@ -37,7 +37,8 @@ public:
     // from "" means any state. Several conditions must all hold.
     void AddTransition(const std::string& from, const std::string& to,
                        std::vector<AnimatorCondition> conditions);
-    void AddTransition(const std::string& from, const std::string& to, AnimatorCondition condition) {
+    void AddTransition(const std::string& from, const std::string& to,
+                       AnimatorCondition condition) {
         AddTransition(from, to, std::vector<AnimatorCondition>{std::move(condition)});
     }
 

@@ -9,8 +9,10 @@ Rect Letterbox(int windowWidth, int windowHeight, float aspect) {
     float w = static_cast<float>(std::max(1, windowWidth));
     float h = static_cast<float>(std::max(1, windowHeight));
     float cw = w, ch = h;
-    if (w / h > aspect) cw = std::round(h * aspect); // too wide: bars left and right
-    else ch = std::round(w / aspect);               // too tall: bars above and below
+    if (w / h > aspect)
+        cw = std::round(h * aspect); // too wide: bars left and right
+    else
+        ch = std::round(w / aspect); // too tall: bars above and below
     cw = std::max(1.0f, cw);
     ch = std::max(1.0f, ch);
     return {std::floor((w - cw) / 2), std::floor((h - ch) / 2), cw, ch};
@@ -44,7 +46,7 @@ Affine2 Affine2::Rotate(float degrees) {
 }
 
 Affine2 Affine2::operator*(const Affine2& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
@@ -55,7 +57,9 @@ Affine2 Affine2::Inverse() const {
     return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
 }
 
-float Affine2::RotationDegrees() const { return std::atan2(b, a) * kRad2Deg; }
+float Affine2::RotationDegrees() const {
+    return std::atan2(b, a) * kRad2Deg;
+}
 
 Vec2 Affine2::AxisScale() const {
     float sx = std::sqrt(a * a + b * b);

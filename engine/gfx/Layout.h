@@ -28,7 +28,7 @@ Rect Letterbox(int windowWidth, int windowHeight, float aspect = kPortraitAspect
 // Maps between window pixels (y up, origin bottom-left, as Input reports touches) and the
 // reference canvas (1080 x 1920, y up) inside the letterboxed content.
 struct ViewMapping {
-    Rect viewport; // in window pixels, y up
+    Rect viewport;   // in window pixels, y up
     float scale = 1; // window pixels per reference unit
 
     static ViewMapping For(int windowWidth, int windowHeight);

@@ -40,7 +40,9 @@ void RenderSystem::SetOutputSize(int width, int height) {
     Input::SetScreenSize(width_, height_);
 }
 
-ViewMapping RenderSystem::mapping() const { return ViewMapping::For(width_, height_); }
+ViewMapping RenderSystem::mapping() const {
+    return ViewMapping::For(width_, height_);
+}
 
 void RenderSystem::OnFrameStart() {
     if (!backend_) return;
@@ -51,7 +53,9 @@ void RenderSystem::OnFrameStart() {
 
 namespace {
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 struct Emitter {
     DrawList& list;
@@ -75,7 +79,8 @@ struct Emitter {
             Vec2 scale = m.AxisScale();
             DrawItem item;
             item.center = ToTarget(map.CanvasToScreen(m.Apply({size.x / 2, size.y / 2})));
-            item.size = {size.x * std::abs(scale.x) * map.scale, size.y * std::abs(scale.y) * map.scale};
+            item.size = {size.x * std::abs(scale.x) * map.scale,
+                         size.y * std::abs(scale.y) * map.scale};
             item.angle = -m.RotationDegrees();
             item.color = color;
             if (auto* img = dynamic_cast<Image*>(g)) {

@@ -36,8 +36,10 @@ void SkeletonSkin::Apply() {
     }
     std::string path = spritePattern;
     auto at = path.find("{0}");
-    if (at != std::string::npos) path.replace(at, 3, skin_);
-    else path += skin_;
+    if (at != std::string::npos)
+        path.replace(at, 3, skin_);
+    else
+        path += skin_;
     sr->sprite = path;
 }
 

@@ -4,7 +4,9 @@
 
 namespace drift {
 
-void SpriteRenderer::Awake() { InstallPresentation(Engine::Get()); }
+void SpriteRenderer::Awake() {
+    InstallPresentation(Engine::Get());
+}
 
 Tween SpriteRenderer::Fade(float endOpacity, float duration) {
     return Tweens::Float(

@@ -28,11 +28,11 @@ class TouchLog : public EngineSystem {
 public:
     void OnInput() override {
         for (const Touch& t : Input::touches()) {
-            const char* phase = t.phase == TouchPhase::Began   ? "began"
-                              : t.phase == TouchPhase::Moved   ? "moved"
-                              : t.phase == TouchPhase::Ended   ? "ended"
-                              : t.phase == TouchPhase::Canceled ? "canceled"
-                                                                : nullptr;
+            const char* phase = t.phase == TouchPhase::Began      ? "began"
+                                : t.phase == TouchPhase::Moved    ? "moved"
+                                : t.phase == TouchPhase::Ended    ? "ended"
+                                : t.phase == TouchPhase::Canceled ? "canceled"
+                                                                  : nullptr;
             if (phase)
                 Log::Info("Touch {} finger {} at ({:.0f}, {:.0f})", phase, t.fingerId, t.position.x,
                           t.position.y);
@@ -56,7 +56,9 @@ int RunHeadless(Engine& engine, const DesktopOptions& o) {
     return 0;
 }
 
-bool IsLastFrame(const DesktopOptions& o, long frame) { return o.frames >= 0 && frame == o.frames - 1; }
+bool IsLastFrame(const DesktopOptions& o, long frame) {
+    return o.frames >= 0 && frame == o.frames - 1;
+}
 
 } // namespace
 
@@ -81,20 +83,22 @@ int RunDesktop(Engine& engine, const DesktopOptions& opt) {
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (o.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          o.width, o.height, flags);
+    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     SDL_Surface* offscreen = nullptr;
     SDL_Renderer* renderer = nullptr;
     if (window) {
         SDL_SetWindowMinimumSize(window, 180, 320);
         if (!o.headless) {
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            renderer = SDL_CreateRenderer(window, -1,
+                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         }
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer && o.headless) {
         // No offscreen driver: a plain surface is as good a target for a picture.
-        offscreen = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        offscreen =
+            SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (offscreen) renderer = SDL_CreateSoftwareRenderer(offscreen);
     }
     if (!renderer) {
@@ -129,14 +133,15 @@ int RunDesktop(Engine& engine, const DesktopOptions& opt) {
     long frame = 0;
     bool minimised = false;
     bool finalFrame = false;
-    while (true) {
+    while (o.frames < 0 || frame < o.frames) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             input.Handle(e);
             if (e.type == SDL_WINDOWEVENT) {
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN)
                     minimised = false;
             }
         }
@@ -152,7 +157,8 @@ int RunDesktop(Engine& engine, const DesktopOptions& opt) {
             if (o.screenshot.empty() || draw->captured() || finalFrame) break;
             finalFrame = true;
         }
-        if (!o.screenshot.empty() && (IsLastFrame(o, frame) || finalFrame)) draw->CaptureNextFrame(o.screenshot);
+        if (!o.screenshot.empty() && (IsLastFrame(o, frame) || finalFrame))
+            draw->CaptureNextFrame(o.screenshot);
 
         float dt = o.headless ? 1.0f / 60.0f : static_cast<float>(frameStart - last) / freq;
         last = frameStart;
@@ -162,7 +168,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& opt) {
 
         if (o.headless) continue;
         // Vsync paces us when it works; the cap keeps an idle screen off a core when it does not
-    // (some drivers report vsync and do not wait).
+        // (some drivers report vsync and do not wait).
         double target = 1.0 / std::max(1, Time::targetFrameRate());
         if (minimised) target = 0.1;
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;

@@ -12,7 +12,9 @@ namespace drift::sdl {
 
 namespace {
 constexpr int kChannels = 32;
-int ToMix(float v) { return static_cast<int>(std::lround(Clamp01(v) * MIX_MAX_VOLUME)); }
+int ToMix(float v) {
+    return static_cast<int>(std::lround(Clamp01(v) * MIX_MAX_VOLUME));
+}
 } // namespace
 
 SdlAudio::SdlAudio() {

@@ -10,14 +10,18 @@ SdlVibration::SdlVibration() {
     for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) {
         if (!SDL_IsGameController(i)) continue;
         SDL_GameController* c = SDL_GameControllerOpen(i);
-        if (c && SDL_GameControllerHasRumble(c)) controller_ = c;
-        else if (c) SDL_GameControllerClose(c);
+        if (c && SDL_GameControllerHasRumble(c))
+            controller_ = c;
+        else if (c)
+            SDL_GameControllerClose(c);
     }
     if (!controller_)
         for (int i = 0; i < SDL_NumHaptics() && !haptic_; ++i) {
             SDL_Haptic* h = SDL_HapticOpen(i);
-            if (h && SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0) haptic_ = h;
-            else if (h) SDL_HapticClose(h);
+            if (h && SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0)
+                haptic_ = h;
+            else if (h)
+                SDL_HapticClose(h);
         }
 }
 

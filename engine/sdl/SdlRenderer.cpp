@@ -45,7 +45,8 @@ std::string ResolveFile(const std::string& asset) {
 int SizeBucket(float pixels) {
     int want = static_cast<int>(std::ceil(std::max(pixels, 1.0f)));
     int b = 16;
-    while (b < want && b < 2048) b *= 2;
+    while (b < want && b < 2048)
+        b *= 2;
     return b;
 }
 
@@ -64,15 +65,19 @@ struct Quad {
 
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool present) : renderer_(renderer), present_(present) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool present)
+    : renderer_(renderer), present_(present) {
     if (!TTF_WasInit() && TTF_Init() != 0) Log::Warn("Text is off: {}", TTF_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
-    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.first.texture);
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [k, t] : textures_)
+        SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : texts_)
+        SDL_DestroyTexture(t.first.texture);
+    for (auto& [k, f] : fonts_)
+        TTF_CloseFont(f);
 }
 
 void SdlRenderer::OutputSize(int& width, int& height) {
@@ -101,7 +106,8 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
     TTF_Font* f = nullptr;
     std::string path = FontPath(bold);
     if (!path.empty()) f = TTF_OpenFont(path.c_str(), px);
-    if (!f && fonts_.empty()) Log::Warn("No font for text ({})", path.empty() ? "DejaVu not found" : TTF_GetError());
+    if (!f && fonts_.empty())
+        Log::Warn("No font for text ({})", path.empty() ? "DejaVu not found" : TTF_GetError());
     fonts_[key] = f;
     return f;
 }
@@ -199,7 +205,8 @@ void SdlRenderer::DrawRect(const DrawItem& item) {
     Quad q(item);
     SDL_Vertex v[4];
     const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i = 0; i < 4; ++i) v[i] = {q.At(uv[i][0], uv[i][1]), c, {uv[i][0], uv[i][1]}};
+    for (int i = 0; i < 4; ++i)
+        v[i] = {q.At(uv[i][0], uv[i][1]), c, {uv[i][0], uv[i][1]}};
     int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
 }
@@ -216,14 +223,19 @@ void SdlRenderer::DrawFilled(const DrawItem& item, Texture* tex) {
     if (item.fillMethod == FillMethod::Horizontal || item.fillMethod == FillMethod::Vertical) {
         float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
         if (item.fillMethod == FillMethod::Horizontal) {
-            if (item.fillOrigin == 1) u0 = 1 - a;
-            else u1 = a;
+            if (item.fillOrigin == 1)
+                u0 = 1 - a;
+            else
+                u1 = a;
         } else {
-            if (item.fillOrigin == 1) v1 = a; // from the top
-            else v0 = 1 - a;                  // from the bottom
+            if (item.fillOrigin == 1)
+                v1 = a; // from the top
+            else
+                v0 = 1 - a; // from the bottom
         }
         const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-        for (auto& p : uv) verts.push_back({q.At(p[0], p[1]), c, tc(p[0], p[1])});
+        for (auto& p : uv)
+            verts.push_back({q.At(p[0], p[1]), c, tc(p[0], p[1])});
         idx = {0, 1, 2, 0, 2, 3};
     } else {
         // A fan from the centre; angles are in the rectangle's own square, y up.
@@ -232,7 +244,8 @@ void SdlRenderer::DrawFilled(const DrawItem& item, Texture* tex) {
         float sweep = a * 360 * (item.fillClockwise ? -1 : 1);
         std::vector<float> angles{start};
         const int steps = 64;
-        for (int i = 1; i < steps; ++i) angles.push_back(start + sweep * i / steps);
+        for (int i = 1; i < steps; ++i)
+            angles.push_back(start + sweep * i / steps);
         for (float corner : {45.f, 135.f, 225.f, 315.f})
             for (int turn = -2; turn <= 2; ++turn) {
                 float ang = corner + 360.f * turn;
@@ -278,10 +291,11 @@ SdlRenderer::Texture* SdlRenderer::TextTexture(const DrawItem& item) {
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = nullptr;
     if (wrapWidth > 0) {
-        TTF_SetFontWrappedAlign(font, col == 0 ? TTF_WRAPPED_ALIGN_LEFT
+        TTF_SetFontWrappedAlign(font, col == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                       : col == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                  : TTF_WRAPPED_ALIGN_RIGHT);
-        s = TTF_RenderUTF8_Blended_Wrapped(font, item.text.c_str(), white, static_cast<Uint32>(wrapWidth));
+        s = TTF_RenderUTF8_Blended_Wrapped(font, item.text.c_str(), white,
+                                           static_cast<Uint32>(wrapWidth));
     } else {
         s = TTF_RenderUTF8_Blended(font, item.text.c_str(), white);
     }
@@ -336,9 +350,15 @@ void SdlRenderer::Render(const DrawList& list) {
     }
     for (const DrawItem& item : list.items) {
         switch (item.kind) {
-        case DrawItem::Kind::Sprite: DrawSprite(item); break;
-        case DrawItem::Kind::Rect: DrawRect(item); break;
-        case DrawItem::Kind::Text: DrawText(item); break;
+        case DrawItem::Kind::Sprite:
+            DrawSprite(item);
+            break;
+        case DrawItem::Kind::Rect:
+            DrawRect(item);
+            break;
+        case DrawItem::Kind::Text:
+            DrawText(item);
+            break;
         }
     }
     if (bars) SDL_RenderSetClipRect(renderer_, nullptr);
@@ -354,7 +374,8 @@ bool SdlRenderer::SavePng(const std::string& path) {
     OutputSize(w, h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
+                                   s->pitch) == 0;
     std::string bytes;
     if (ok) {
         // Encoded in memory first, then written atomically: a failed run never leaves half a PNG.
@@ -366,8 +387,10 @@ bool SdlRenderer::SavePng(const std::string& path) {
     }
     SDL_FreeSurface(s);
     if (ok) ok = Files::WriteAtomic(path, bytes);
-    if (!ok) Log::Warn("Screenshot {} could not be written: {}", path, SDL_GetError());
-    else Log::Info("Screenshot written to {}", path);
+    if (!ok)
+        Log::Warn("Screenshot {} could not be written: {}", path, SDL_GetError());
+    else
+        Log::Info("Screenshot written to {}", path);
     return ok;
 }
 

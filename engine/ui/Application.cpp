@@ -47,7 +47,11 @@ bool OpenURL(const std::string& url) {
     return ok;
 }
 
-void SetUrlOpener(std::unique_ptr<UrlOpener> opener) { S().opener = std::move(opener); }
-const std::string& lastOpenedURL() { return S().last; }
+void SetUrlOpener(std::unique_ptr<UrlOpener> opener) {
+    S().opener = std::move(opener);
+}
+const std::string& lastOpenedURL() {
+    return S().last;
+}
 
 } // namespace drift::Application

@@ -12,9 +12,13 @@ void Button::Awake() {
     InstallPresentation(Engine::Get());
 }
 
-void Button::OnDisable() { pressed_ = false; }
+void Button::OnDisable() {
+    pressed_ = false;
+}
 
-void Button::SetPressed(bool pressed) { pressed_ = pressed && interactable; }
+void Button::SetPressed(bool pressed) {
+    pressed_ = pressed && interactable;
+}
 
 Color Button::currentTint() const {
     if (!interactable) return disabledColor;

@@ -40,6 +40,7 @@ private:
 // A full-screen dimmed background behind a popup: a black image at the given alpha, stretched over
 // its parent (a full-screen canvas or screen), first among the parent's children so the popup's own
 // widgets are in front. Its button closes the popup when the popup wires onClick.
-Button* CreateDimmedBackground(GameObject& parent, float alpha = 0.7f, const std::string& name = "BG");
+Button* CreateDimmedBackground(GameObject& parent, float alpha = 0.7f,
+                               const std::string& name = "BG");
 
 } // namespace drift

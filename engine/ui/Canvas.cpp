@@ -6,7 +6,9 @@
 
 namespace drift {
 
-void Canvas::Awake() { InstallPresentation(Engine::Get()); }
+void Canvas::Awake() {
+    InstallPresentation(Engine::Get());
+}
 
 bool Canvas::isRootCanvas() const {
     for (GameObject* p = gameObject().parent(); p; p = p->parent())
@@ -19,7 +21,8 @@ namespace {
 std::vector<int> HierarchyPath(const GameObject& o) {
     std::vector<int> path;
     const GameObject* g = &o;
-    for (; g->parent(); g = g->parent()) path.push_back(g->transform().GetSiblingIndex());
+    for (; g->parent(); g = g->parent())
+        path.push_back(g->transform().GetSiblingIndex());
     int root = 0;
     int sceneIndex = 0;
     auto scenes = Engine::Get().LoadedScenes();
@@ -54,7 +57,8 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
         return a.path < b.path;
     });
     std::vector<Canvas*> out;
-    for (auto& e : entries) out.push_back(e.canvas);
+    for (auto& e : entries)
+        out.push_back(e.canvas);
     return out;
 }
 

@@ -8,7 +8,9 @@
 
 namespace drift {
 
-Vec2 RectTransform::anchoredPosition() const { return transform().localPosition().xy(); }
+Vec2 RectTransform::anchoredPosition() const {
+    return transform().localPosition().xy();
+}
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
     Vec3 lp = transform().localPosition();
@@ -58,8 +60,12 @@ Affine2 UILocalToCanvas(const GameObject& object) {
     return m;
 }
 
-Vec2 RectTransform::size() const { return UISize(gameObject()); }
-Affine2 RectTransform::LocalToCanvas() const { return UILocalToCanvas(gameObject()); }
+Vec2 RectTransform::size() const {
+    return UISize(gameObject());
+}
+Affine2 RectTransform::LocalToCanvas() const {
+    return UILocalToCanvas(gameObject());
+}
 
 void RectTransform::GetCanvasCorners(Vec2 out[4]) const {
     Affine2 m;
@@ -98,6 +104,8 @@ Vec2 RectTransform::ScreenCenter() const {
     return map.CanvasToScreen(m.Apply({s.x / 2, s.y / 2}));
 }
 
-Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return gameObject().GetComponentInParent<Canvas>();
+}
 
 } // namespace drift

@@ -24,7 +24,9 @@ int ScrollSnap::pageCount() const {
     return n;
 }
 
-float ScrollSnap::ContentX() const { return content ? content->anchoredPosition().x : 0; }
+float ScrollSnap::ContentX() const {
+    return content ? content->anchoredPosition().x : 0;
+}
 
 void ScrollSnap::SetContentX(float x) {
     if (!content) return;
@@ -116,8 +118,10 @@ void ScrollSnap::EndDrag(Vec2 p, float time) {
     float offset = -ContentX() / Width();
     int nearest = static_cast<int>(std::lround(offset));
     int target = nearest;
-    if (velocity_ <= -flingSpeed) target = std::max(nearest, page_ + 1);
-    else if (velocity_ >= flingSpeed) target = std::min(nearest, page_ - 1);
+    if (velocity_ <= -flingSpeed)
+        target = std::max(nearest, page_ + 1);
+    else if (velocity_ >= flingSpeed)
+        target = std::min(nearest, page_ - 1);
     GoToPage(target, true);
 }
 

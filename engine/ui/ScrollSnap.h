@@ -15,11 +15,11 @@ class RectTransform;
 class ScrollSnap : public Behaviour {
 public:
     Ref<RectTransform> content;
-    float pageWidth = 0;       // 0: the viewport's width
-    float flingSpeed = 1200;   // reference pixels per second
+    float pageWidth = 0;     // 0: the viewport's width
+    float flingSpeed = 1200; // reference pixels per second
     float snapDuration = 0.25f;
-    float dragThreshold = 24;  // reference pixels before a press becomes a drag
-    bool layoutPages = true;   // place the pages at page * pageWidth
+    float dragThreshold = 24; // reference pixels before a press becomes a drag
+    bool layoutPages = true;  // place the pages at page * pageWidth
     UIEvent<int> onPageChanged;
 
     int currentPage() const { return page_; }

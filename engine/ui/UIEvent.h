@@ -32,7 +32,8 @@ public:
         return false;
     }
     void RemoveAllListeners() {
-        for (auto& e : entries_) e->alive = false;
+        for (auto& e : entries_)
+            e->alive = false;
         entries_.clear();
     }
     void Invoke(Args... args) {

@@ -6,8 +6,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -43,16 +43,20 @@ public:
     Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
           const fs::path& output, int pipeWriteFd = -1) {
         std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        for (char** e = environ; *e; ++e)
+            env.emplace_back(*e);
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         std::vector<char*> args, envp;
-        for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
-        for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        for (auto& e : env)
+            envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&fa, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         posix_spawn_file_actions_adddup2(&fa, 1, 2);
         (void)pipeWriteFd; // inherited as is
         if (posix_spawn(&pid_, args[0], &fa, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
@@ -85,7 +89,8 @@ std::string Shell(const std::string& command) {
     std::string out;
     if (FILE* p = ::popen(command.c_str(), "r")) {
         char buf[256];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        while (std::fgets(buf, sizeof buf, p))
+            out += buf;
         ::pclose(p);
     }
     return out;
@@ -119,30 +124,37 @@ TEST(DesktopWindow, AMouseDragReachesTheEngineAsATouchAtTheRightPixels) {
     // Xvfb picks a free display and writes its number to the pipe.
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
-    Child server({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1440x24", "-nolisten", "tcp"},
+    Child server({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1440x24",
+                  "-nolisten", "tcp"},
                  {}, scratch / "xvfb.log", fds[1]);
     ::close(fds[1]);
     ASSERT_TRUE(server.running());
     std::string number;
     char c;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
     ::close(fds[0]);
     ASSERT_FALSE(number.empty()) << ReadAll(scratch / "xvfb.log");
     std::string display = ":" + number;
 
     fs::path log = scratch / "drift.log";
-    Child game({(bin / "drift").string(), "--debug", "--data-dir", (scratch / "data").string(), "--assets",
-                (bin / "assets").string()},
+    Child game({(bin / "drift").string(), "--debug", "--data-dir", (scratch / "data").string(),
+                "--assets", (bin / "assets").string()},
                {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, log);
     ASSERT_TRUE(game.running());
 
     std::string env = "DISPLAY=" + display + " ";
     std::string window;
-    ASSERT_TRUE(WaitFor([&] {
-        window = Shell(env + xdotool + " search --onlyvisible --name '^Drift$' 2>/dev/null | head -n 1");
-        while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
-        return !window.empty();
-    }, 20)) << ReadAll(log);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            window = Shell(env + xdotool +
+                           " search --onlyvisible --name '^Drift$' 2>/dev/null | head -n 1");
+            while (!window.empty() && (window.back() == '\n' || window.back() == ' '))
+                window.pop_back();
+            return !window.empty();
+        },
+        20))
+        << ReadAll(log);
     std::string geometry = Shell(env + xdotool + " getwindowgeometry --shell " + window);
     EXPECT_NE(geometry.find("WIDTH=540"), std::string::npos) << geometry;
     EXPECT_NE(geometry.find("HEIGHT=960"), std::string::npos) << geometry;
@@ -167,7 +179,8 @@ TEST(DesktopWindow, AMouseDragReachesTheEngineAsATouchAtTheRightPixels) {
     ASSERT_TRUE(ended) << text;
     // The engine reports pixels from the bottom left: y = 960 - window y.
     EXPECT_NE(text.find("Touch began finger 0 at (100, 760)"), std::string::npos) << text;
-    EXPECT_TRUE(std::regex_search(text, std::regex(R"(Touch moved finger 0 at \(160, 660\))"))) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(Touch moved finger 0 at \(160, 660\))")))
+        << text;
     EXPECT_NE(text.find("Touch ended finger 0 at (220, 560)"), std::string::npos) << text;
     std::error_code ec;
     fs::remove_all(scratch, ec);

@@ -17,7 +17,8 @@ protected:
         AudioClip::ClearCache();
         assets.WriteWav("sounds/click.wav", 0.25f);
         assets.WriteWav("sounds/music.wav", 2.0f);
-        test::LoadScene(engine, [&] { source = GameObject::Create("fx")->AddComponent<AudioSource>(); });
+        test::LoadScene(engine,
+                        [&] { source = GameObject::Create("fx")->AddComponent<AudioSource>(); });
     }
     void TearDown() override { AudioClip::ClearCache(); }
     void Seconds(float s) { engine.StepFrames(static_cast<int>(s * 60 + 0.5f)); }

@@ -23,7 +23,9 @@ TEST(Figures, ParametersDriveTransitionsAndTriggersAreSpentOnce) {
         anim->AddTransition("Idle", "Run", {"Speed", AnimatorCondition::Greater, 0.1f});
         anim->AddTransition("Run", "Idle", {"Speed", AnimatorCondition::Less, 0.1f});
         anim->AddTransition("", "Die", {"Die", AnimatorCondition::Trigger});
-        anim->AddTransition("Die", "Idle", {{"Alive", AnimatorCondition::If}, {"MovingDirection", AnimatorCondition::Equals, 0}});
+        anim->AddTransition(
+            "Die", "Idle",
+            {{"Alive", AnimatorCondition::If}, {"MovingDirection", AnimatorCondition::Equals, 0}});
     });
     EXPECT_EQ(anim->currentState(), "Idle");
     EXPECT_EQ(sprite->sprite, "art/idle");
@@ -47,9 +49,8 @@ TEST(Figures, ParametersDriveTransitionsAndTriggersAreSpentOnce) {
 TEST(Figures, SkinsPickTheirSpriteAndTheSetupPoseClearsTheAnimation) {
     Engine engine;
     SkeletonSkin* skin = nullptr;
-    test::LoadScene(engine, [&] {
-        skin = GameObject::Create("figure")->AddComponent<SkeletonSkin>();
-    });
+    test::LoadScene(engine,
+                    [&] { skin = GameObject::Create("figure")->AddComponent<SkeletonSkin>(); });
     auto* sprite = skin->GetComponent<SpriteRenderer>();
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->sprite, "art/skins/default");

@@ -92,7 +92,8 @@ TEST_F(InputMapping, MouseDragIsBeganMovedEndedAndHoverIsNothing) {
         auto t = NextFrame();
         if (!t.empty()) phases.push_back(t[0].phase);
     }
-    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}));
+    EXPECT_EQ(phases,
+              (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}));
     // A touch screen's own mouse emulation is ignored: the finger events already count.
     SDL_Event fake = Mouse(SDL_MOUSEBUTTONDOWN, 5, 5);
     fake.button.which = SDL_TOUCH_MOUSEID;
@@ -124,7 +125,7 @@ TEST_F(InputMapping, ArrowsAndWasdAreSwipesOfASyntheticFinger) {
         Vec2 direction;
     };
     const Case cases[] = {
-        {SDLK_LEFT, Key::Left, {-1, 0}}, {SDLK_a, Key::Left, {-1, 0}},
+        {SDLK_LEFT, Key::Left, {-1, 0}},  {SDLK_a, Key::Left, {-1, 0}},
         {SDLK_RIGHT, Key::Right, {1, 0}}, {SDLK_d, Key::Right, {1, 0}},
         {SDLK_UP, Key::Up, {0, 1}},       {SDLK_w, Key::Up, {0, 1}},
         {SDLK_DOWN, Key::Down, {0, -1}},  {SDLK_s, Key::Down, {0, -1}},

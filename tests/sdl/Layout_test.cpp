@@ -16,12 +16,12 @@ struct LetterboxCase {
 
 TEST(Layout, LetterboxKeepsNineBySixteenCentredOnWholePixels) {
     const LetterboxCase cases[] = {
-        {540, 960, {0, 0, 540, 960}},       // exact portrait
+        {540, 960, {0, 0, 540, 960}}, // exact portrait
         {1080, 1920, {0, 0, 1080, 1920}},
-        {1920, 1080, {656, 0, 608, 1080}},  // landscape monitor: bars left and right
-        {540, 1200, {0, 120, 540, 960}},    // tall phone: bars above and below
-        {541, 960, {0, 0, 540, 960}},       // one spare column goes to the right bar
-        {1, 1, {0, 0, 1, 1}},               // degenerate windows still give a drawable area
+        {1920, 1080, {656, 0, 608, 1080}}, // landscape monitor: bars left and right
+        {540, 1200, {0, 120, 540, 960}},   // tall phone: bars above and below
+        {541, 960, {0, 0, 540, 960}},      // one spare column goes to the right bar
+        {1, 1, {0, 0, 1, 1}},              // degenerate windows still give a drawable area
         {0, 0, {0, 0, 1, 1}},
     };
     for (const auto& c : cases) {
@@ -106,10 +106,28 @@ struct AnchorCase {
 
 TEST(Layout, AnchorsPlaceWidgetsOnTheReferenceCanvas) {
     const AnchorCase cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {440, 910, 200, 100}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {200, 100},
+         {0, 0},
+         {440, 910, 200, 100}},
         {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 160}, {0, 0}, {0, 1760, 1080, 160}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {0, 0}, {20, 20, 1040, 1880}},
-        {"bottom-right corner, offset", {1, 0}, {1, 0}, {1, 0}, {100, 100}, {-10, 20}, {970, 20, 100, 100}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-40, -40},
+         {0, 0},
+         {20, 20, 1040, 1880}},
+        {"bottom-right corner, offset",
+         {1, 0},
+         {1, 0},
+         {1, 0},
+         {100, 100},
+         {-10, 20},
+         {970, 20, 100, 100}},
     };
     Engine engine;
     RectTransform* rt = nullptr;

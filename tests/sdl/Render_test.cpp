@@ -35,12 +35,14 @@ protected:
         renderer = SDL_CreateSoftwareRenderer(surface);
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
         InstallPresentation(engine);
-        engine.GetSystem<RenderSystem>()->SetBackend(std::make_unique<sdl::SdlRenderer>(renderer, false));
+        engine.GetSystem<RenderSystem>()->SetBackend(
+            std::make_unique<sdl::SdlRenderer>(renderer, false));
     }
     Rgb At(int x, int y) const {
         auto* px = static_cast<const Uint32*>(surface->pixels);
         Uint32 v = px[y * (surface->pitch / 4) + x];
-        return {static_cast<int>((v >> 16) & 0xff), static_cast<int>((v >> 8) & 0xff), static_cast<int>(v & 0xff)};
+        return {static_cast<int>((v >> 16) & 0xff), static_cast<int>((v >> 8) & 0xff),
+                static_cast<int>(v & 0xff)};
     }
     void ExpectColour(int x, int y, Rgb want, const char* what) const {
         Rgb got = At(x, y);
@@ -53,7 +55,8 @@ protected:
         c->AddComponent<Canvas>()->sortingOrder = order;
         return c;
     }
-    Image* MakeImage(GameObject* parent, Vec2 centre, Vec2 size, Color colour, const std::string& sprite = "") {
+    Image* MakeImage(GameObject* parent, Vec2 centre, Vec2 size, Color colour,
+                     const std::string& sprite = "") {
         auto* o = GameObject::Create("img", parent);
         auto* rt = o->AddComponent<RectTransform>();
         rt->anchorMin = rt->anchorMax = {0, 0};
@@ -93,7 +96,8 @@ TEST_F(OffscreenRender, WorldSpritesFollowTheCameraTintAndOrder) {
     engine.Step(1.0f / 60.0f);
     // 60 pixels per world unit; y down on the surface.
     ExpectColour(90, 960 - 90, {255, 0, 0}, "red cell");
-    ExpectColour(7 * 60 + 30, 960 - (14 * 60 + 30), {0x10 / 2, 0x20 / 2, (0x30 + 255) / 2}, "half blue");
+    ExpectColour(7 * 60 + 30, 960 - (14 * 60 + 30), {0x10 / 2, 0x20 / 2, (0x30 + 255) / 2},
+                 "half blue");
     ExpectColour(270, 960 - 510, {0, 0, 255}, "higher order in front");
     ExpectColour(300, 100, {0x10, 0x20, 0x30}, "background");
     ExpectColour(60 - 2, 960 - 90, {0x10, 0x20, 0x30}, "just left of the red cell");
@@ -186,15 +190,20 @@ TEST_F(OffscreenRender, TextAndPressedButtonsDraw) {
 TEST(OffscreenLetterbox, BarsStayBlackAndTheSceneIsCentred) {
     test::ScratchAssets assets;
     Engine engine;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 800, 960, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     InstallPresentation(engine);
     auto& rs = *engine.GetSystem<RenderSystem>();
     rs.SetBackend(std::make_unique<sdl::SdlRenderer>(renderer, false));
-    test::LoadScene(engine, [] { GameObject::Create("cam")->AddComponent<Camera>()->backgroundColor = Color::White(); });
+    test::LoadScene(engine, [] {
+        GameObject::Create("cam")->AddComponent<Camera>()->backgroundColor = Color::White();
+    });
     engine.Step(1.0f / 60.0f);
     auto* px = static_cast<const Uint32*>(surface->pixels);
-    auto white = [&](int x, int y) { return (px[y * (surface->pitch / 4) + x] & 0xffffff) == 0xffffff; };
+    auto white = [&](int x, int y) {
+        return (px[y * (surface->pitch / 4) + x] & 0xffffff) == 0xffffff;
+    };
     EXPECT_FALSE(white(129, 500)); // left bar
     EXPECT_TRUE(white(130, 500));
     EXPECT_TRUE(white(669, 500));
@@ -207,7 +216,9 @@ TEST(OffscreenLetterbox, BarsStayBlackAndTheSceneIsCentred) {
 }
 
 TEST_F(OffscreenRender, ScreenshotWritesAPngOfTheFrame) {
-    test::LoadScene(engine, [&] { GameObject::Create("cam")->AddComponent<Camera>()->backgroundColor = Color::Hex(0x336699); });
+    test::LoadScene(engine, [&] {
+        GameObject::Create("cam")->AddComponent<Camera>()->backgroundColor = Color::Hex(0x336699);
+    });
     auto* backend = static_cast<sdl::SdlRenderer*>(engine.GetSystem<RenderSystem>()->backend());
     auto path = assets.root() / "shot.png";
     backend->CaptureNextFrame(path.string());

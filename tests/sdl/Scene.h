@@ -26,8 +26,9 @@ inline void LoadScene(Engine& engine, std::function<void()> build) {
 class ScratchAssets {
 public:
     ScratchAssets() {
-        root_ = std::filesystem::temp_directory_path() /
-                ("drift-frontend-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        root_ =
+            std::filesystem::temp_directory_path() /
+            ("drift-frontend-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         std::filesystem::create_directories(root_);
         old_ = Assets::Root();
         Assets::SetRoot(root_);
@@ -47,11 +48,18 @@ public:
         auto samples = static_cast<unsigned>(seconds * rate);
         unsigned dataBytes = samples * 2;
         std::string b = "RIFF";
-        auto u32 = [&](unsigned v) { for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 0xff); };
-        auto u16 = [&](unsigned v) { for (int i = 0; i < 2; ++i) b += static_cast<char>((v >> (8 * i)) & 0xff); };
+        auto u32 = [&](unsigned v) {
+            for (int i = 0; i < 4; ++i)
+                b += static_cast<char>((v >> (8 * i)) & 0xff);
+        };
+        auto u16 = [&](unsigned v) {
+            for (int i = 0; i < 2; ++i)
+                b += static_cast<char>((v >> (8 * i)) & 0xff);
+        };
         u32(36 + dataBytes);
         b += "WAVEfmt ";
-        u32(16), u16(1), u16(1), u32(static_cast<unsigned>(rate)), u32(static_cast<unsigned>(rate) * 2), u16(2), u16(16);
+        u32(16), u16(1), u16(1), u32(static_cast<unsigned>(rate)),
+            u32(static_cast<unsigned>(rate) * 2), u16(2), u16(16);
         b += "data";
         u32(dataBytes);
         b += std::string(dataBytes, '\0');
@@ -69,8 +77,10 @@ private:
 
 // A flat-coloured square SVG, 64 x 64.
 inline std::string SquareSvg(const std::string& fill) {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">"
-           "<rect width=\"64\" height=\"64\" fill=\"" + fill + "\"/></svg>";
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 "
+           "64\">"
+           "<rect width=\"64\" height=\"64\" fill=\"" +
+           fill + "\"/></svg>";
 }
 
 } // namespace drift::test

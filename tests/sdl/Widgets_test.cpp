@@ -27,7 +27,8 @@ protected:
         return c;
     }
     // A widget with an image, centred at a canvas point.
-    static GameObject* Widget(GameObject* parent, Vec2 centre, Vec2 size, const std::string& name = "w") {
+    static GameObject* Widget(GameObject* parent, Vec2 centre, Vec2 size,
+                              const std::string& name = "w") {
         auto* o = GameObject::Create(name, parent);
         auto* rt = o->AddComponent<RectTransform>();
         rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
@@ -171,7 +172,8 @@ protected:
     void Drag(float dx, int frames) {
         Vec2 start{540, 960};
         Touch(start, TouchPhase::Began);
-        for (int i = 1; i <= frames; ++i) Touch(start + Vec2{dx * i / frames, 0}, TouchPhase::Moved);
+        for (int i = 1; i <= frames; ++i)
+            Touch(start + Vec2{dx * i / frames, 0}, TouchPhase::Moved);
         Touch(start + Vec2{dx, 0}, TouchPhase::Ended);
         engine.StepFrames(30); // the snap eases in well under half a second
     }
@@ -207,7 +209,8 @@ TEST_F(Pages, ReleaseSnapsToTheNearestPageOrFlingsOneOn) {
         EXPECT_EQ(snap->currentPage(), c.expected) << c.what;
         EXPECT_FALSE(snap->isSnapping()) << c.what;
         EXPECT_NEAR(ContentX(), -1080.0f * c.expected, 0.5f) << c.what;
-        auto expectedChanges = c.expected != c.startPage ? std::vector<int>{c.expected} : std::vector<int>{};
+        auto expectedChanges =
+            c.expected != c.startPage ? std::vector<int>{c.expected} : std::vector<int>{};
         EXPECT_EQ(changes, expectedChanges) << c.what;
     }
 }

@@ -26,18 +26,19 @@ void UiTop::Awake() {
     UICanvas::Awake();
     if (btnSetting) btnSetting->onClick.AddListener([this] { OnClickBtnSetting(); });
     if (btnSelectLevel) btnSelectLevel->onClick.AddListener([this] { OnClickBtnSelectLevel(); });
-    if (auto* gm = GameManager::Instance; gm && gm->GetPlayerDataManager())
-        actionToken_ = gm->GetPlayerDataManager()->actionUITop.Subscribe(
+    if (auto* gm = GameManager::Instance; gm && gm->GetPlayerDataManager()) {
+        subscribedTo_ = gm->GetPlayerDataManager();
+        actionToken_ = subscribedTo_->actionUITop.Subscribe(
             [this](TypeItem type) { OnActionUITop(type); });
+    }
     tmpCoin = CurrentGold();
     if (txtGold) txtGold->SetText(std::to_string(tmpCoin));
     UpdateLayoutKey(false);
 }
 
 void UiTop::OnDestroy() {
-    if (actionToken_ == 0) return;
-    if (auto* gm = GameManager::Instance; gm && gm->GetPlayerDataManager())
-        gm->GetPlayerDataManager()->actionUITop.Unsubscribe(actionToken_);
+    if (subscribedTo_) subscribedTo_->actionUITop.Unsubscribe(actionToken_);
+    subscribedTo_.reset();
     actionToken_ = 0;
 }
 

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+class PlayerDataManager;
+
 class UiTop : public UICanvas {
 public:
     drift::Ref<drift::Text> txtGold;
@@ -53,5 +55,6 @@ private:
     int countFrom_ = 0;
     int countTo_ = 0;
     float countValue_ = 0;
+    drift::Ref<PlayerDataManager> subscribedTo_;
     std::uint64_t actionToken_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/gfx/Animator.h"
 #include "engine/gfx/SkeletonSkin.h"
+#include "engine/gfx/SpriteRenderer.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/board/BoardSounds.h"
@@ -16,6 +17,8 @@
 using namespace drift;
 
 namespace {
+// Looks with a drawing of their own under art/skins.
+constexpr int kLookArtCount = 10;
 constexpr std::string_view kSkinNames[kPlayerSkinCount] = {
     "hero", "alien", "ninja", "chick", "bear", "gator",
     "bunny", "fox", "knight", "astronaut", "pirate", "captain"};
@@ -146,14 +149,22 @@ void Player::OnTriggerStay2D(Collider2D& other) {
     if (cell.CompareTag("PlayBlock")) isJustTeleported = false;
 }
 
+namespace {
+// A target is solid only while a box stands near it and the character is not; should the
+// character still run into it, it stops there like at a wall instead of freezing in place
+// with its input off.
+bool StopsTheCharacter(const GameObject& other) {
+    return other.CompareTag("CollisionBlock") || other.CompareTag("Gate") || other.CompareTag("CutObject");
+}
+} // namespace
+
 void Player::OnCollisionEnter2D(const Collision2D& collision) {
-    const GameObject& other = collision.gameObject();
-    if (other.CompareTag("CollisionBlock") || other.CompareTag("Gate")) OnSolidContact(collision);
+    if (StopsTheCharacter(collision.gameObject())) OnSolidContact(collision);
 }
 
 void Player::OnCollisionStay2D(const Collision2D& collision) {
     const GameObject& other = collision.gameObject();
-    if (other.CompareTag("CollisionBlock") || other.CompareTag("Gate")) {
+    if (StopsTheCharacter(other)) {
         OnSolidContact(collision);
     } else if (other.CompareTag("PushBox")) {
         auto* box = other.GetComponent<Rigidbody2D>();
@@ -225,10 +236,16 @@ void Player::ChangeSkin(int index) {
     if (name.empty()) {
         // An item id the skeleton has no skin for: keep the character visible as the hero.
         Log::Warn("Player: no skin for item {}, showing hero", index);
-        name = PlayerSkinName(0);
+        index = 0;
+        name = PlayerSkinName(index);
     }
     skin->SetSkin(std::string(name));
     skin->SetToSetupPose();
+    // The looks are drawn from the item art, numbered like the items; a skin without art of its
+    // own wears the plain character.
+    if (auto* figure = skin->GetComponent<SpriteRenderer>())
+        figure->sprite = index >= 0 && index < kLookArtCount ? fmt::format("art/skins/hat_{}", index)
+                                                             : std::string("art/board/character");
 }
 
 void Player::SetActiveHintArrows() {

@@ -203,6 +203,21 @@ TEST(Board, ABoxStopsAtAClosedGateAndOnItsLastCell) {
     EXPECT_TRUE(drift::test::Near(BoxAt(b, {4, 1})->lastPlayBlockStandingIn->transform().position(), b.CellCentre({4, 1})));
 }
 
+TEST(Board, ACharacterRunningIntoASolidTargetStopsInFrontOfItInsteadOfFreezing) {
+    Board b("######\n"
+            "#@..*#\n"
+            "##E###\n");
+    GameObject* target = TargetAt(b, {4, 1});
+    // As a box beside it would leave it, with nothing to switch it back.
+    target->GetComponent<CutObjectOuterCollider>()->SetEnabled(false);
+    auto* inner = target->transform().GetChild(0).gameObject().GetComponent<BoxCollider2D>();
+    inner->SetIsTrigger(false);
+    inner->SetSize({2, 2});
+    ASSERT_TRUE(b.Move(MD::RIGHT));
+    EXPECT_TRUE(AtCell(b, {3, 1}));
+    EXPECT_EQ(b.score->currentScore, 0);
+}
+
 TEST(Board, FloorCellsLightUpOnceCrossed) {
     Board b("######\n"
             "#@..*#\n"

@@ -3,6 +3,7 @@
 
 #include "engine/gfx/Animator.h"
 #include "engine/gfx/SkeletonSkin.h"
+#include "engine/gfx/SpriteRenderer.h"
 #include "engine/physics/Collider2D.h"
 #include "game/board/LevelObjects.h"
 
@@ -182,18 +183,23 @@ TEST(Player, ShrinksItsColliderForAVentHoleForATenthOfASecond) {
 struct SkinCase {
     int index;
     const char* skin;
+    const char* art;
 };
 
 TEST(Player, ChangeSkinShowsTheNamedSkinInItsSetupPose) {
     Board b(kRoom);
     auto* skeleton = b.player->skeleton.get();
     ASSERT_NE(skeleton, nullptr);
-    for (SkinCase c : {SkinCase{0, "hero"}, SkinCase{3, "chick"}, SkinCase{11, "captain"},
-                       SkinCase{12, "hero"}, SkinCase{-1, "hero"}}) {
+    auto* figure = skeleton->GetComponent<SpriteRenderer>();
+    ASSERT_NE(figure, nullptr);
+    for (SkinCase c : {SkinCase{0, "hero", "art/skins/hat_0"}, SkinCase{3, "chick", "art/skins/hat_3"},
+                       SkinCase{11, "captain", "art/board/character"},
+                       SkinCase{12, "hero", "art/skins/hat_0"}, SkinCase{-1, "hero", "art/skins/hat_0"}}) {
         const int poses = skeleton->setupPoseCount();
         b.player->ChangeSkin(c.index);
         EXPECT_EQ(skeleton->skinName(), c.skin) << c.index;
         EXPECT_EQ(skeleton->setupPoseCount(), poses + 1);
+        EXPECT_EQ(figure->sprite, c.art) << c.index;
     }
 }
 

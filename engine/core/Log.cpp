@@ -65,6 +65,9 @@ struct Logger {
     std::mutex levelMutex;
     LogLevel consoleLevel = LogLevel::Info;
     bool quiet = false;
+    std::mutex listenerMutex;
+    std::vector<std::pair<int, Log::Listener>> listeners;
+    int nextListener = 1;
 
     Logger() {
         console->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
@@ -86,7 +89,25 @@ Logger& Instance() {
 } // namespace
 
 void Log::Write(LogLevel level, std::string text) {
-    Instance().logger.log(ToSpd(level), spdlog::string_view_t(text.data(), text.size()));
+    Logger& l = Instance();
+    l.logger.log(ToSpd(level), spdlog::string_view_t(text.data(), text.size()));
+    std::lock_guard lock(l.listenerMutex);
+    if (l.listeners.empty()) return;
+    const LogLine line{level, std::move(text)};
+    for (auto& [id, listener] : l.listeners) listener(line);
+}
+
+int Log::AddListener(Listener listener) {
+    Logger& l = Instance();
+    std::lock_guard lock(l.listenerMutex);
+    l.listeners.emplace_back(l.nextListener, std::move(listener));
+    return l.nextListener++;
+}
+
+void Log::RemoveListener(int id) {
+    Logger& l = Instance();
+    std::lock_guard lock(l.listenerMutex);
+    std::erase_if(l.listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 std::vector<LogLine> Log::Recent() { return Instance().ring->Lines(); }

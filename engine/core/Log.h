@@ -3,6 +3,7 @@
 // tests and the debug console can read what the game said.
 #include <fmt/format.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ void ClearRecent();
 // Quiet keeps lines out of the console (the ring still gets them); used by tests and tools.
 void SetConsoleLevel(LogLevel minimum);
 void SetQuiet(bool quiet);
+// Every line as it is written, on the thread that wrote it (the on-screen debug console).
+// A listener must not log itself.
+using Listener = std::function<void(const LogLine&)>;
+int AddListener(Listener listener);
+void RemoveListener(int id);
 } // namespace Log
 
 } // namespace drift

@@ -57,6 +57,17 @@ Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+// The button whose look tints this graphic: its own object's button (unless that one names
+// another graphic), or a button above that names it as its target.
+Button* TintingButton(GameObject& obj, Graphic* g) {
+    for (GameObject* o = &obj; o; o = o->parent()) {
+        auto* b = o->GetComponent<Button>();
+        if (!b || !b->enabled()) continue;
+        if (b->targetGraphic.get() == g || (o == &obj && !b->targetGraphic)) return b;
+    }
+    return nullptr;
+}
+
 struct Emitter {
     DrawList& list;
     ViewMapping map;
@@ -67,13 +78,11 @@ struct Emitter {
     }
 
     void Widget(GameObject& obj, const Affine2& m, Vec2 size) {
-        auto* button = obj.GetComponent<Button>();
         for (auto& comp : obj.components()) {
             auto* g = dynamic_cast<Graphic*>(comp.get());
             if (!g || !g->enabled()) continue;
             Color color = g->color;
-            if (button && button->enabled() &&
-                (!button->targetGraphic || button->targetGraphic.get() == g))
+            if (Button* button = TintingButton(obj, g))
                 color = Multiply(color, button->currentTint());
             if (color.a <= 0.001f) continue;
             Vec2 scale = m.AxisScale();

@@ -187,6 +187,21 @@ TEST_F(OffscreenRender, TextAndPressedButtonsDraw) {
     ExpectColour(122, 485, {0, 0, 0}, "edge uncovered by the pressed scale");
 }
 
+TEST_F(OffscreenRender, APressedButtonTintsTheGraphicItNamesEvenOnAChild) {
+    Button* button = nullptr;
+    test::LoadScene(engine, [&] {
+        GameObject::Create("cam")->AddComponent<Camera>()->backgroundColor = Color::Black();
+        auto* area = MakeImage(MakeCanvas(0), {540, 960}, {1080, 1920}, Color::Clear());
+        button = area->gameObject().AddComponent<Button>();
+        button->pressedScale = 1;
+        button->targetGraphic =
+            MakeImage(&area->gameObject(), {540, 300}, {400, 100}, Color::White());
+    });
+    button->SetPressed(true);
+    engine.Step(1.0f / 60.0f);
+    ExpectColour(270, 960 - 150, {199, 199, 199}, "the named child is tinted");
+}
+
 TEST(OffscreenLetterbox, BarsStayBlackAndTheSceneIsCentred) {
     test::ScratchAssets assets;
     Engine engine;

@@ -8,6 +8,7 @@
 #include "game/player/Player.h"
 
 #include <cmath>
+#include <vector>
 #include "game/board/BoardSounds.h"
 
 using namespace drift;
@@ -36,9 +37,27 @@ void PushBox::FixedUpdate() {
     if (Vec2::Dot(after - centre, along) >= 0) Stop();
 }
 
+namespace {
+// The boxes in play. The drag sound is one loop for all of them: one box at rest must not stop
+// the sound of another that is sliding, so the first box to update in a frame decides for all.
+std::vector<PushBox*>& Boxes() {
+    static std::vector<PushBox*> boxes;
+    return boxes;
+}
+long dragDecidedFrame = -1;
+} // namespace
+
+void PushBox::OnEnable() { Boxes().push_back(this); }
+
+void PushBox::OnDisable() { std::erase(Boxes(), this); }
+
 void PushBox::Update() {
-    const float speed = rgbd ? rgbd->speed() : 0.0f;
-    BoardSounds::BoxDrag(speed > kDragSoundSpeed);
+    if (dragDecidedFrame == Time::frameCount()) return;
+    dragDecidedFrame = Time::frameCount();
+    bool dragging = false;
+    for (PushBox* box : Boxes())
+        dragging = dragging || (box->rgbd && box->rgbd->speed() > kDragSoundSpeed);
+    BoardSounds::BoxDrag(dragging);
 }
 
 void PushBox::TransferBackToBlock() {

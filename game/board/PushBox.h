@@ -20,6 +20,8 @@ public:
     // Moves the box back onto its last floor cell (for scene events).
     void TransferBackToBlock();
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void FixedUpdate() override;
     void Update() override;

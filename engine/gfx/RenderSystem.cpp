@@ -182,6 +182,22 @@ DrawList RenderSystem::Build() {
         if (c->sortingOrder >= 0) e.CanvasTree(*c);
 
     if (debugOverlays) {
+        // Where taps land: green over buttons that take them, red over those that do not.
+        for (Canvas* c : canvases)
+            VisitCanvas(*c, [&](GameObject& o, const Affine2& m, Vec2 size) {
+                auto* b = o.GetComponent<Button>();
+                if (!b || !b->enabled()) return;
+                Vec2 scale = m.AxisScale();
+                DrawItem hit;
+                hit.kind = DrawItem::Kind::Rect;
+                hit.center = e.ToTarget(map.CanvasToScreen(m.Apply({size.x / 2, size.y / 2})));
+                hit.size = {size.x * std::abs(scale.x) * map.scale,
+                            size.y * std::abs(scale.y) * map.scale};
+                hit.angle = -m.RotationDegrees();
+                hit.color =
+                    b->interactable ? Color{0.1f, 1, 0.3f, 0.16f} : Color{1, 0.2f, 0.1f, 0.16f};
+                list.items.push_back(hit);
+            });
         for (const Touch& t : Input::touches()) {
             DrawItem dot;
             dot.kind = DrawItem::Kind::Rect;

@@ -224,22 +224,23 @@ UiTop* BuildTopBar(GameObject* canvas) {
     root->SetActive(false);
     auto* top = root->AddComponent<UiTop>();
 
-    // Coins: a panel at the top left with the coin icon and the count.
-    GameObject* coins = Widget("Coins", root, {{0, 1}, {40, -40}, {360, 120}, {0, 1}});
+    // One row along the top edge, left to right: coins, the level label, the slot the key strip
+    // slides into, the level selector.
+    GameObject* coins = Widget("Coins", root, {{0, 1}, {24, -40}, {300, 116}, {0, 1}});
     AddImage(coins, Art("art/ui/panel.svg"))->preserveAspect = false;
-    GameObject* coinIcon = Widget("IconCoin", coins, {{0, 0.5f}, {62, 0}, {104, 104}});
+    GameObject* coinIcon = Widget("IconCoin", coins, {{0, 0.5f}, {56, 0}, {92, 92}});
     AddImage(coinIcon, Art("art/ui/coin.svg"));
     top->transCoin = coinIcon;
-    top->txtGold = Label(coins, "TxtGold", {{0, 0.5f}, {236, 0}, {230, 100}}, "0", 64, kInk);
+    top->txtGold = Label(coins, "TxtGold", {{0, 0.5f}, {200, 0}, {196, 100}}, "0", 58, kInk);
     top->coinGameObject = coins;
 
-    // The level label on its frame at the top centre.
-    GameObject* frame = Widget("LevelFrame", root, {{0.5f, 1}, {0, -40}, {340, 120}, {0.5f, 1}});
+    GameObject* frame = Widget("LevelFrame", root, {{0, 1}, {340, -40}, {320, 116}, {0, 1}});
     AddImage(frame, Art("art/ui/button_secondary.svg"))->preserveAspect = false;
-    top->textLevel = Label(frame, "TextLevel", {{0.5f, 0.5f}, {0, 4}, {320, 100}}, "LEVEL 1", 60, kWhite);
+    top->textLevel = Label(frame, "TextLevel", {{0.5f, 0.5f}, {0, 4}, {300, 100}}, "LEVEL 1", 54, kWhite);
+    top->textLevel->wrap = false;
 
     // The level selector at the top right.
-    top->btnSelectLevel = MakeButton(root, "BtnSelectLevel", {{1, 1}, {-40, -40}, {120, 122}, {1, 1}},
+    top->btnSelectLevel = MakeButton(root, "BtnSelectLevel", {{1, 1}, {-30, -40}, {120, 122}, {1, 1}},
                                      Art("art/ui/button_round.svg"));
     // Its icon: a two-by-two grid of level tiles.
     for (int i = 0; i < 4; ++i) {
@@ -255,10 +256,10 @@ UiTop* BuildTopBar(GameObject* canvas) {
              Art("art/ui/gear.svg"));
     top->btnSetting->gameObject().SetActive(false);
 
-    // The key strip slides down from above the screen when a key arrives.
-    GameObject* keys = Widget("ObjKey", root, {{1, 1}, {-190, UiTop::kKeyStripHidden}, {240, 100}, {1, 1}});
+    // The key strip slides down from above the screen into its slot when a key arrives.
+    GameObject* keys = Widget("ObjKey", root, {{1, 1}, {-170, UiTop::kKeyStripHidden}, {236, 100}, {1, 1}});
     AddImage(keys, Art("art/ui/panel.svg"))->preserveAspect = false;
-    top->listImgKeys = KeySlots(keys, 64, 72);
+    top->listImgKeys = KeySlots(keys, 62, 70);
     top->objKey = keys->GetComponent<RectTransform>();
     return top;
 }

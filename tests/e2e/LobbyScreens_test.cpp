@@ -5,7 +5,10 @@
 
 #include "engine/sdl/DesktopRunner.h"
 #include "engine/gfx/Layout.h"
+#include "game/core/GameManager.h"
+#include "game/data/Profile.h"
 #include "game/ui/PopupDialogCanvas.h"
+#include "game/ui/UiTop.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/WaitingCanvas.h"
@@ -97,6 +100,21 @@ TEST_F(ScreensPictureTest, LobbyOverlaysDimAndDialogPanelIsDrawnInFront) {
     EXPECT_GT(panel.g, 200);
     EXPECT_GT(panel.b, 180);
     EXPECT_LT(Brightness(dialog.At(corner)), Brightness(lobby.At(corner)) * 2 / 3);
+}
+
+TEST_F(ScreensPictureTest, ANewKeySlidesTheTopBarsKeyStripIntoView) {
+    // Between two key slots of the strip once it has slid down under the top edge.
+    const drift::Vec2 strip{1080 - 170 - 118 + 35, 1920 - 50 - 50};
+    Picture before(Shoot("lobby-before-key"));
+    ASSERT_TRUE(before.ok());
+    GameManager::Instance->Profile().AddKey(1, "test");
+    game.StepSeconds(1.1f);
+    Picture after(Shoot("key-arrived"));
+    ASSERT_TRUE(after.ok());
+    const Pixel sky = before.At(strip), panel = after.At(strip);
+    EXPECT_GT(panel.r, 220) << "the strip's cream panel is in view";
+    EXPECT_GT(panel.r - panel.b, 15);
+    EXPECT_LT(sky.r - sky.b, 0) << "before it, the sky";
 }
 
 } // namespace

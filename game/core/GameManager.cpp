@@ -27,6 +27,8 @@ void GameManager::Awake() {
     gameStateController_ = std::make_unique<GameFSM>(*this);
     if (!playerDataManager) playerDataManager = drift::FindObjectOfType<PlayerDataManager>(true);
     profile_ = std::make_unique<::Profile>(*playerDataManager);
+    hintTotalManager.LoadHintListFile();
+    hintTotalManager.Init();
     dataLevel = playerDataManager->GetDataLevel();
     drift::Log::Info("GameManager Awake {}", dataLevel.displayLevel);
 }

@@ -7,6 +7,7 @@
 #include "game/core/GameFSM.h"
 #include "game/core/Types.h"
 #include "game/data/DataLevel.h"
+#include "game/enemies/HintTotalManager.h"
 
 #include <memory>
 #include <string>
@@ -39,6 +40,8 @@ public:
     drift::Ref<PlayerDataManager> playerDataManager;
     // Read by the character's skin display.
     const DataTextureSkin* dataTextureSkin = nullptr;
+    // The hint catalogue, read when the manager is created.
+    HintTotalManager hintTotalManager;
 
     drift::Ref<LevelManager> currentLevelManager;
     bool IsLevelLoading = false;

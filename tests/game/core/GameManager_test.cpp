@@ -58,6 +58,7 @@ TEST_F(GameManagerTest, StartsInTheLobbyOfTheRecordedLevelBesideTheMainScene) {
     EXPECT_EQ(gm().CurrentLevel(), 1);
     EXPECT_FALSE(gm().IsLevelLoading);
     EXPECT_EQ(drift::Time::targetFrameRate(), 60);
+    EXPECT_NE(gm().hintTotalManager.ForLevel(1), nullptr) << "the hint catalogue is read";
     ASSERT_EQ(ProgressSaveLoad::gameDataList.size(), 98u);
     EXPECT_TRUE(ProgressSaveLoad::gameDataList[0].reached) << "entering the lobby marks level 1";
     EXPECT_FALSE(ProgressSaveLoad::gameDataList[1].reached);

@@ -1,6 +1,5 @@
 #pragma once
-// The sounds and vibrations of the board, played through the game's sound manager when there
-// is one (a bare test scene has none).
+// The sounds and vibrations of the board, through the game's sound manager.
 namespace BoardSounds {
 void FootStep();
 void PlayerDie();

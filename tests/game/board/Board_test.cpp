@@ -4,6 +4,7 @@
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/physics/Collider2D.h"
 #include "game/board/Blocks.h"
+#include "game/audio/SoundManager.h"
 #include "game/board/CutObject.h"
 
 #include <algorithm>
@@ -216,6 +217,32 @@ TEST(Board, ACharacterRunningIntoASolidTargetStopsInFrontOfItInsteadOfFreezing) 
     ASSERT_TRUE(b.Move(MD::RIGHT));
     EXPECT_TRUE(AtCell(b, {3, 1}));
     EXPECT_EQ(b.score->currentScore, 0);
+}
+
+TEST(Board, TheDragSoundPlaysWhileABoxSlidesFastEvenBesideABoxAtRest) {
+    Board b("########\n"
+            "#@$....#\n"
+            "#......#\n"
+            "#$.*...#\n"
+            "###E####\n");
+    SoundManager* sound = SoundManager::Instance();
+    ASSERT_NE(sound, nullptr);
+    PushBox* sliding = BoxAt(b, {2, 1});
+    b.Swipe(MD::RIGHT);
+    bool heard = false;
+    ASSERT_TRUE(b.StepUntil([&] {
+        const float speed = sliding->rgbd->speed();
+        if (speed > PushBox::kDragSoundSpeed) {
+            heard = heard || sound->isPlayBoxDrag;
+        } else if (speed < 1e-3f) {
+            EXPECT_FALSE(sound->isPlayBoxDrag) << "no drag sound at rest";
+        }
+        return b.player->isAcceptingMoveInput;
+    }));
+    EXPECT_TRUE(heard);
+    b.Step();
+    EXPECT_FALSE(sound->isPlayBoxDrag);
+    EXPECT_TRUE(sound->isPlayFootStep) << "a swipe starts the footsteps";
 }
 
 TEST(Board, FloorCellsLightUpOnceCrossed) {

@@ -82,6 +82,9 @@ TEST_F(GameManagerTest, TappingThePlayAreaStartsTheLevel) {
 }
 
 TEST_F(GameManagerTest, TheEndComesHalfASecondAfterTheResultAndAWinMovesTheRecordOn) {
+    gm().resetAdsBaitCounter = 3;
+    gm().level9Counter = 2;
+    gm().loseRetryInterCounter = 2;
     game.Play();
     EXPECT_EQ(game.state(), kInGame);
     gm().CurrentLevelManager()->EndGame(LevelResult::Win);
@@ -95,6 +98,9 @@ TEST_F(GameManagerTest, TheEndComesHalfASecondAfterTheResultAndAWinMovesTheRecor
     EXPECT_EQ(gm().dataLevel.level, 2);
     EXPECT_EQ(gm().dataLevel.displayLevel, 2);
     EXPECT_EQ(gm().GetPlayerDataManager()->GetDataLevel().level, 2) << "the record is stored";
+    EXPECT_EQ(gm().resetAdsBaitCounter, 0);
+    EXPECT_EQ(gm().level9Counter, 0);
+    EXPECT_EQ(gm().loseRetryInterCounter, 2) << "only the interstitial request clears it";
 
     gm().LoadLevel();
     EXPECT_TRUE(gm().IsLevelLoading);

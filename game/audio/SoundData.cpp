@@ -5,7 +5,8 @@
 SoundData SoundData::Load() {
     using drift::AudioClip;
     SoundData d;
-    for (int i = 0; i < kBgmCount; ++i) d.audioBGM.push_back(AudioClip::Load("audioBGM_" + std::to_string(i)));
+    for (int i = 0; i < kBgmCount; ++i)
+        d.audioBGM.push_back(AudioClip::Load("audioBGM_" + std::to_string(i)));
     for (int i = 0; i < kCollectCount; ++i)
         d.ListAudioCollects.push_back(AudioClip::Load("ListAudioCollects_" + std::to_string(i)));
 #define DRIFT_CLIP(field) d.field = AudioClip::Load(#field)

@@ -10,8 +10,8 @@ struct SoundData {
 
     std::vector<Clip> audioBGM; // the in-game tunes; at least 3
     Clip btn_replay, click, coin_button, hit_zombie, reward, spikes, win, blackhole, gate_enter,
-        gate_open, player_die, robot_explode, robot_shot, robot_shot_wall, slide, vent, bd_gate_open,
-        bd_gate_close;
+        gate_open, player_die, robot_explode, robot_shot, robot_shot_wall, slide, vent,
+        bd_gate_open, bd_gate_close;
     Clip AudioRevive, AudioSpinWheel, AudioWin, AudioLose, AudioLobby, AudioOverTime,
         AudioMineExplode, AudioFireExtinguished, ObjectExploded;
     std::vector<Clip> ListAudioCollects; // entry t - 1 for TypeSoundIngame t

@@ -11,48 +11,65 @@
 
 namespace {
 
-template <class... F> struct Overload : F... {
-    using F::operator()...;
-};
+template <class... F> struct Overload : F... { using F::operator()...; };
 template <class... F> Overload(F...) -> Overload<F...>;
 
 std::string_view Name(GameSound v) {
     switch (v) {
-    case GameSound::BGM: return "BGM";
-    case GameSound::BGM_BONUS: return "BGM_BONUS";
-    case GameSound::BGM_BONUS_2: return "BGM_BONUS_2";
-    case GameSound::Footstep: return "Footstep";
-    case GameSound::Spin: return "Spin";
-    case GameSound::Lobby: return "Lobby";
+    case GameSound::BGM:
+        return "BGM";
+    case GameSound::BGM_BONUS:
+        return "BGM_BONUS";
+    case GameSound::BGM_BONUS_2:
+        return "BGM_BONUS_2";
+    case GameSound::Footstep:
+        return "Footstep";
+    case GameSound::Spin:
+        return "Spin";
+    case GameSound::Lobby:
+        return "Lobby";
     }
     return "";
 }
 std::string_view Name(Other v) {
     switch (v) {
-    case Other::MineExplode: return "MineExplode";
-    case Other::FireExtinguished: return "FireExtinguished";
-    case Other::ObjectExploded: return "ObjectExploded";
+    case Other::MineExplode:
+        return "MineExplode";
+    case Other::FireExtinguished:
+        return "FireExtinguished";
+    case Other::ObjectExploded:
+        return "ObjectExploded";
     }
     return "";
 }
 std::string_view Name(BreakableObjectSound v) {
     switch (v) {
-    case BreakableObjectSound::Metal: return "Metal";
-    case BreakableObjectSound::Wood: return "Wood";
-    case BreakableObjectSound::Rock: return "Rock";
+    case BreakableObjectSound::Metal:
+        return "Metal";
+    case BreakableObjectSound::Wood:
+        return "Wood";
+    case BreakableObjectSound::Rock:
+        return "Rock";
     }
     return "";
 }
 std::string_view Name(TypeSoundIngame v) {
     switch (v) {
-    case TypeSoundIngame::NONE: return "NONE";
-    case TypeSoundIngame::PICK_COIN: return "PICK_COIN";
-    case TypeSoundIngame::COLLECT_SPEED: return "COLLECT_SPEED";
+    case TypeSoundIngame::NONE:
+        return "NONE";
+    case TypeSoundIngame::PICK_COIN:
+        return "PICK_COIN";
+    case TypeSoundIngame::COLLECT_SPEED:
+        return "COLLECT_SPEED";
     }
     return "";
 }
-std::string_view Name(WeaponType) { return "NONE"; }
-std::string_view Name(LevelResult v) { return LevelResultName(v); }
+std::string_view Name(WeaponType) {
+    return "NONE";
+}
+std::string_view Name(LevelResult v) {
+    return LevelResultName(v);
+}
 
 [[noreturn]] void NotSupported(const SoundValue& value) {
     throw std::invalid_argument(fmt::format("{} is not supported", SoundValueName(value)));
@@ -82,13 +99,15 @@ SoundManager& SoundManager::BuildInto(drift::GameObject& root) {
     manager->fxSound = AddSource(root, "fxSound", nullptr);
     manager->fxSoundFootStep = AddSource(root, "fxSoundFootStep", SoundData::kFootStepLoop);
     manager->fxSoundBoxDrag = AddSource(root, "fxSoundBoxDrag", SoundData::kBoxDragLoop);
-    manager->fxSoundEnemiesMoving = AddSource(root, "fxSoundEnemiesMoving", SoundData::kEnemiesMovingLoop);
+    manager->fxSoundEnemiesMoving =
+        AddSource(root, "fxSoundEnemiesMoving", SoundData::kEnemiesMovingLoop);
     drift::Engine::Get().EndBatch();
     return *manager;
 }
 
 void SoundManager::RegisterTemplate() {
-    drift::Templates::Register(singletonAttribute.Name, [](drift::GameObject& root) { BuildInto(root); });
+    drift::Templates::Register(singletonAttribute.Name,
+                               [](drift::GameObject& root) { BuildInto(root); });
 }
 
 namespace {
@@ -134,14 +153,18 @@ void SoundManager::SettingMusic(bool isOn) {
     bgMusic->mute = !isOn;
 }
 
-void SoundManager::SettingViberation(bool isOn) { isViberate = isOn; }
+void SoundManager::SettingViberation(bool isOn) {
+    isViberate = isOn;
+}
 
 void SoundManager::PlayBGM() {
     if (soundData.audioBGM.size() < SoundData::kBgmCount) {
-        drift::Log::Warn("SoundManager: {} music clips, {} needed", soundData.audioBGM.size(), SoundData::kBgmCount);
+        drift::Log::Warn("SoundManager: {} music clips, {} needed", soundData.audioBGM.size(),
+                         SoundData::kBgmCount);
         if (soundData.audioBGM.empty()) return;
     }
-    const int count = std::min<int>(SoundData::kBgmCount, static_cast<int>(soundData.audioBGM.size()));
+    const int count =
+        std::min<int>(SoundData::kBgmCount, static_cast<int>(soundData.audioBGM.size()));
     PlayBGM(soundData.audioBGM[static_cast<std::size_t>(drift::Random::Range(0, count))]);
 }
 
@@ -157,8 +180,12 @@ void SoundManager::PlayBGM(const SoundData::Clip& clip) {
     music.Play();
 }
 
-void SoundManager::PlaySoundWin() { PlayBGM(soundData.win); }
-void SoundManager::PlaySoundLose() { PlayBGM(soundData.AudioLose); }
+void SoundManager::PlaySoundWin() {
+    PlayBGM(soundData.win);
+}
+void SoundManager::PlaySoundLose() {
+    PlayBGM(soundData.AudioLose);
+}
 
 void SoundManager::StartLoop(drift::AudioSource* source, bool& mark, float volume) {
     if (mark) return;
@@ -178,41 +205,95 @@ void SoundManager::PlayFootStep() {
     StartLoop(fxSoundFootStep.get(), isPlayFootStep, kFootStepVolume);
     if (onFootStep) onFootStep();
 }
-void SoundManager::StopFootStep() { StopLoop(fxSoundFootStep.get(), isPlayFootStep); }
-void SoundManager::PlaySoundBoxDrag() { StartLoop(fxSoundBoxDrag.get(), isPlayBoxDrag, kBoxDragVolume); }
-void SoundManager::StopSoundBoxDrag() { StopLoop(fxSoundBoxDrag.get(), isPlayBoxDrag); }
+void SoundManager::StopFootStep() {
+    StopLoop(fxSoundFootStep.get(), isPlayFootStep);
+}
+void SoundManager::PlaySoundBoxDrag() {
+    StartLoop(fxSoundBoxDrag.get(), isPlayBoxDrag, kBoxDragVolume);
+}
+void SoundManager::StopSoundBoxDrag() {
+    StopLoop(fxSoundBoxDrag.get(), isPlayBoxDrag);
+}
 void SoundManager::PlaySoundEnemyMove() {
     StartLoop(fxSoundEnemiesMoving.get(), isPlayEnemyMove, kEnemyMoveVolume);
 }
-void SoundManager::StopSoundEnemyMove() { StopLoop(fxSoundEnemiesMoving.get(), isPlayEnemyMove); }
+void SoundManager::StopSoundEnemyMove() {
+    StopLoop(fxSoundEnemiesMoving.get(), isPlayEnemyMove);
+}
 
 void SoundManager::PlayOneShot(const SoundData::Clip& clip, float volumeScale) {
     if (fxSound && clip) fxSound->PlayOneShot(clip, volumeScale);
 }
 
-void SoundManager::PlaySoundGoVent() { PlayOneShot(soundData.vent, 0.8f); }
-void SoundManager::PlaySoundGoBlackHole() { PlayOneShot(soundData.blackhole, 0.8f); }
-void SoundManager::PlaySoundGateOpen() { PlayOneShot(soundData.gate_open, 1.0f); }
-void SoundManager::PlaySoundGateEnter() { PlayOneShot(soundData.gate_enter, 0.8f); }
-void SoundManager::PlaySoundBDGateOpen() { PlayOneShot(soundData.bd_gate_open, 0.5f); }
-void SoundManager::PlaySoundBDGateClose() { PlayOneShot(soundData.bd_gate_close, 0.5f); }
-void SoundManager::PlaySoundRoadBlocker() { PlayOneShot(soundData.spikes, 0.4f); }
-void SoundManager::PlaySoundEscalator() { PlayOneShot(soundData.slide, 0.85f); }
-void SoundManager::PlaySoundHitCutObject() { PlayOneShot(soundData.hit_zombie, 0.5f); }
-void SoundManager::PlaySoundPlayerDie() { PlayOneShot(soundData.player_die, 0.85f); }
-void SoundManager::PlaySoundRobotExplode() { PlayOneShot(soundData.robot_explode, 0.5f); }
-void SoundManager::PlaySoundRobotShot() { PlayOneShot(soundData.robot_shot, 0.3f); }
-void SoundManager::PlaySoundRobotShotHitWall() { PlayOneShot(soundData.robot_shot_wall, 0.3f); }
-void SoundManager::PlaySoundClickButton() { PlayOneShot(soundData.click, 0.5f); }
-void SoundManager::PlaySoundButton() { PlayOneShot(soundData.click, 1.0f); }
-void SoundManager::PlaySoundResetLevel() { PlayOneShot(soundData.btn_replay, 1.0f); }
-void SoundManager::PlaySoundCoinGold() { PlayOneShot(soundData.coin_button, 1.0f); }
-void SoundManager::PlaySoundReceiveCoin() { PlayOneShot(soundData.coin_button, 1.0f); }
-void SoundManager::PlaySoundReward() { PlayOneShot(soundData.reward, 1.0f); }
-void SoundManager::PlaySoundReceiveReward() { PlayOneShot(soundData.reward, 1.0f); }
-void SoundManager::PlaySoundRevive() { PlayOneShot(soundData.AudioRevive, 1.0f); }
-void SoundManager::PlaySoundSpin() { PlayOneShot(soundData.AudioSpinWheel, 1.0f); }
-void SoundManager::PlaySoundOverTime() { PlayOneShot(soundData.AudioOverTime, 1.0f); }
+void SoundManager::PlaySoundGoVent() {
+    PlayOneShot(soundData.vent, 0.8f);
+}
+void SoundManager::PlaySoundGoBlackHole() {
+    PlayOneShot(soundData.blackhole, 0.8f);
+}
+void SoundManager::PlaySoundGateOpen() {
+    PlayOneShot(soundData.gate_open, 1.0f);
+}
+void SoundManager::PlaySoundGateEnter() {
+    PlayOneShot(soundData.gate_enter, 0.8f);
+}
+void SoundManager::PlaySoundBDGateOpen() {
+    PlayOneShot(soundData.bd_gate_open, 0.5f);
+}
+void SoundManager::PlaySoundBDGateClose() {
+    PlayOneShot(soundData.bd_gate_close, 0.5f);
+}
+void SoundManager::PlaySoundRoadBlocker() {
+    PlayOneShot(soundData.spikes, 0.4f);
+}
+void SoundManager::PlaySoundEscalator() {
+    PlayOneShot(soundData.slide, 0.85f);
+}
+void SoundManager::PlaySoundHitCutObject() {
+    PlayOneShot(soundData.hit_zombie, 0.5f);
+}
+void SoundManager::PlaySoundPlayerDie() {
+    PlayOneShot(soundData.player_die, 0.85f);
+}
+void SoundManager::PlaySoundRobotExplode() {
+    PlayOneShot(soundData.robot_explode, 0.5f);
+}
+void SoundManager::PlaySoundRobotShot() {
+    PlayOneShot(soundData.robot_shot, 0.3f);
+}
+void SoundManager::PlaySoundRobotShotHitWall() {
+    PlayOneShot(soundData.robot_shot_wall, 0.3f);
+}
+void SoundManager::PlaySoundClickButton() {
+    PlayOneShot(soundData.click, 0.5f);
+}
+void SoundManager::PlaySoundButton() {
+    PlayOneShot(soundData.click, 1.0f);
+}
+void SoundManager::PlaySoundResetLevel() {
+    PlayOneShot(soundData.btn_replay, 1.0f);
+}
+void SoundManager::PlaySoundCoinGold() {
+    PlayOneShot(soundData.coin_button, 1.0f);
+}
+void SoundManager::PlaySoundReceiveCoin() {
+    PlayOneShot(soundData.coin_button, 1.0f);
+}
+void SoundManager::PlaySoundReward() {
+    PlayOneShot(soundData.reward, 1.0f);
+}
+void SoundManager::PlaySoundReceiveReward() {
+    PlayOneShot(soundData.reward, 1.0f);
+}
+void SoundManager::PlaySoundRevive() {
+    PlayOneShot(soundData.AudioRevive, 1.0f);
+}
+void SoundManager::PlaySoundSpin() {
+    PlayOneShot(soundData.AudioSpinWheel, 1.0f);
+}
+void SoundManager::PlaySoundOverTime() {
+    PlayOneShot(soundData.AudioOverTime, 1.0f);
+}
 
 void SoundManager::PlaySoundCollectible(TypeSoundIngame type) {
     const int index = static_cast<int>(type) - 1;
@@ -233,22 +314,38 @@ void SoundManager::PlayFxSound(const SoundValue& value) {
                        switch (v) {
                        case GameSound::BGM:
                        case GameSound::BGM_BONUS:
-                       case GameSound::BGM_BONUS_2: break;
-                       case GameSound::Footstep: PlayFootStep(); break;
-                       case GameSound::Spin: PlaySoundSpin(); break;
-                       case GameSound::Lobby: PlayBGM(soundData.AudioLobby); break;
+                       case GameSound::BGM_BONUS_2:
+                           break;
+                       case GameSound::Footstep:
+                           PlayFootStep();
+                           break;
+                       case GameSound::Spin:
+                           PlaySoundSpin();
+                           break;
+                       case GameSound::Lobby:
+                           PlayBGM(soundData.AudioLobby);
+                           break;
                        }
                    },
                    [&](LevelResult v) {
-                       if (v == LevelResult::Win) PlayBGM(soundData.AudioWin);
-                       else if (v == LevelResult::Lose) PlayBGM(soundData.AudioLose);
-                       else NotSupported(value);
+                       if (v == LevelResult::Win)
+                           PlayBGM(soundData.AudioWin);
+                       else if (v == LevelResult::Lose)
+                           PlayBGM(soundData.AudioLose);
+                       else
+                           NotSupported(value);
                    },
                    [&](Other v) {
                        switch (v) {
-                       case Other::MineExplode: PlayOneShot(soundData.AudioMineExplode, 1.0f); break;
-                       case Other::FireExtinguished: PlayOneShot(soundData.AudioFireExtinguished, 1.0f); break;
-                       case Other::ObjectExploded: PlayOneShot(soundData.ObjectExploded, 1.0f); break;
+                       case Other::MineExplode:
+                           PlayOneShot(soundData.AudioMineExplode, 1.0f);
+                           break;
+                       case Other::FireExtinguished:
+                           PlayOneShot(soundData.AudioFireExtinguished, 1.0f);
+                           break;
+                       case Other::ObjectExploded:
+                           PlayOneShot(soundData.ObjectExploded, 1.0f);
+                           break;
                        }
                    },
                    [&](TypeSoundIngame v) {
@@ -274,9 +371,14 @@ void SoundManager::StopSound(const SoundValue& value) {
                                });
                            }
                            break;
-                       case GameSound::Footstep: StopFootStep(); break;
-                       case GameSound::Spin: StopFxSound(); break;
-                       default: NotSupported(value);
+                       case GameSound::Footstep:
+                           StopFootStep();
+                           break;
+                       case GameSound::Spin:
+                           StopFxSound();
+                           break;
+                       default:
+                           NotSupported(value);
                        }
                    },
                    [&](LevelResult) { StopFxSound(); },

@@ -19,7 +19,8 @@ enum class TypeSoundIngame { NONE = 0, PICK_COIN = 1, COLLECT_SPEED = 2 };
 enum class WeaponType { NONE = 0 };
 
 // Any of the values PlayFxSound and StopSound are given.
-using SoundValue = std::variant<GameSound, LevelResult, Other, TypeSoundIngame, BreakableObjectSound, WeaponType>;
+using SoundValue =
+    std::variant<GameSound, LevelResult, Other, TypeSoundIngame, BreakableObjectSound, WeaponType>;
 std::string SoundValueName(const SoundValue& value);
 
 class SoundManager : public Singleton<SoundManager> {
@@ -27,7 +28,8 @@ public:
     static inline const SingletonAttribute singletonAttribute{"SoundManager", true};
 
     SoundData soundData;
-    drift::Ref<drift::AudioSource> bgMusic, fxSound, fxSoundFootStep, fxSoundBoxDrag, fxSoundEnemiesMoving;
+    drift::Ref<drift::AudioSource> bgMusic, fxSound, fxSoundFootStep, fxSoundBoxDrag,
+        fxSoundEnemiesMoving;
 
     float bgVol = 0;
     bool isPlayFootStep = false;
@@ -43,7 +45,6 @@ public:
     // registered at program start; RegisterTemplate puts it back after Templates::Clear.
     static SoundManager& BuildInto(drift::GameObject& root);
     static void RegisterTemplate();
-
 
     // Settings.
     void SettingFxSound(bool isOn);

@@ -10,7 +10,8 @@ void ConsoleToGUI::Prepend(const std::string& message) {
     if (myLog.size() <= kMaxLength) return;
     std::size_t keep = kKeptLength;
     // Never cut inside a UTF-8 character.
-    while (keep > 0 && (static_cast<unsigned char>(myLog[keep]) & 0xC0) == 0x80) --keep;
+    while (keep > 0 && (static_cast<unsigned char>(myLog[keep]) & 0xC0) == 0x80)
+        --keep;
     myLog.resize(keep);
 }
 
@@ -28,7 +29,9 @@ void ConsoleToGUI::OnDisable() {
     TakePending();
 }
 
-void ConsoleToGUI::OnDestroy() { OnDisable(); }
+void ConsoleToGUI::OnDestroy() {
+    OnDisable();
+}
 
 void ConsoleToGUI::TakePending() {
     std::vector<std::string> lines;

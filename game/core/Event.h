@@ -44,7 +44,8 @@ public:
     bool HasSubscribers() const { return !entries_.empty(); }
     std::size_t SubscriberCount() const { return entries_.size(); }
     void Clear() {
-        for (auto& entry : entries_) entry->alive = false;
+        for (auto& entry : entries_)
+            entry->alive = false;
         entries_.clear();
     }
 

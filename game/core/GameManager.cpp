@@ -26,6 +26,7 @@ void GameManager::Awake() {
     drift::Time::SetTargetFrameRate(60);
     gameStateController_ = std::make_unique<GameFSM>(*this);
     if (!playerDataManager) playerDataManager = drift::FindObjectOfType<PlayerDataManager>(true);
+    if (!playerDataManager) playerDataManager = gameObject().AddComponent<PlayerDataManager>();
     profile_ = std::make_unique<::Profile>(*playerDataManager);
     hintTotalManager.LoadHintListFile();
     hintTotalManager.Init();
@@ -111,14 +112,18 @@ void GameManager::LoadLevel() {
 
 void GameManager::LoadLevelWithIndex(int index) {
     BeginLoad();
+    drift::Log::Info("{}", index);
+    // The selector only offers level scenes. Anything else starts again at level 1, and is
+    // never stored, so it cannot raise the highest level reached.
+    if (!LevelInBuild(index)) {
+        drift::Log::Warn("Level {} is not a level of this build", index);
+        index = 1;
+    }
     DataLevel record;
     record.level = index;
     record.displayLevel = index;
     dataLevel = record;
     playerDataManager->SetDataLevel(dataLevel);
-    drift::Log::Info("{}", index);
-    // The selector only offers level scenes; anything else starts again at level 1.
-    if (!LevelInBuild(dataLevel.level)) ResetDataLevelToFirst();
     resetAdsBaitCounter = 0;
     FinishLoad();
 }

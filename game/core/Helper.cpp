@@ -14,8 +14,7 @@ std::string TwoDigits(int value) {
 
 std::string FormatPair(int first, int second, bool isSpaceSpecial, const char* firstUnit,
                        const char* secondUnit) {
-    if (isSpaceSpecial)
-        return TwoDigits(first) + firstUnit + " " + TwoDigits(second) + secondUnit;
+    if (isSpaceSpecial) return TwoDigits(first) + firstUnit + " " + TwoDigits(second) + secondUnit;
     return TwoDigits(first) + ":" + TwoDigits(second);
 }
 
@@ -48,8 +47,8 @@ bool Helper::CheckNewDay(const std::string& stringTimeCheck, bool /*isUnbiasedTi
 }
 
 std::string Helper::DateTimeToText(time_point t) {
-    std::time_t seconds = std::chrono::system_clock::to_time_t(
-        std::chrono::floor<std::chrono::seconds>(t));
+    std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(t));
     std::tm local{};
     localtime_r(&seconds, &local);
     char buffer[32];
@@ -57,7 +56,9 @@ std::string Helper::DateTimeToText(time_point t) {
     return buffer;
 }
 
-std::string Helper::NowText() { return DateTimeToText(drift::WallClock::Now()); }
+std::string Helper::NowText() {
+    return DateTimeToText(drift::WallClock::Now());
+}
 
 std::optional<Helper::time_point> Helper::ParseDateTime(const std::string& text) {
     if (text.empty()) return std::nullopt;
@@ -72,8 +73,8 @@ std::optional<Helper::time_point> Helper::ParseDateTime(const std::string& text)
     int year = ReadDigits(text, 0, 4), month = ReadDigits(text, 5, 2), day = ReadDigits(text, 8, 2);
     int hour = ReadDigits(text, 11, 2), minute = ReadDigits(text, 14, 2);
     int second = ReadDigits(text, 17, 2);
-    if (year < 1970 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 ||
-        minute > 59 || second < 0 || second > 59)
+    if (year < 1970 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+        second < 0 || second > 59)
         return unreadable();
     std::chrono::year_month_day date{std::chrono::year{year},
                                      std::chrono::month{static_cast<unsigned>(month)},

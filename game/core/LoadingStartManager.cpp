@@ -15,7 +15,8 @@ drift::GameObject* Stretched(const char* name, drift::GameObject* parent) {
     return object;
 }
 
-drift::GameObject* Placed(const char* name, drift::GameObject* parent, drift::Vec2 position, drift::Vec2 size) {
+drift::GameObject* Placed(const char* name, drift::GameObject* parent, drift::Vec2 position,
+                          drift::Vec2 size) {
     drift::GameObject* object = drift::GameObject::Create(name, parent);
     auto* rect = object->AddComponent<drift::RectTransform>();
     rect->SetAnchors({0.5f, 0.2f}, {0.5f, 0.2f});

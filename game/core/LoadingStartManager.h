@@ -24,7 +24,7 @@ public:
 class LoadingStartManager : public drift::Behaviour {
 public:
     drift::Ref<drift::GameObject> group; // the overlay, faded as one
-    drift::Ref<drift::Image> imgLoading;  // the progress bar, filled from its amount to 1
+    drift::Ref<drift::Image> imgLoading; // the progress bar, filled from its amount to 1
     float timeLoading = 5;
 
     static inline IAppOpenAdManager* appOpenAds = nullptr;

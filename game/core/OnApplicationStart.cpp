@@ -9,7 +9,9 @@
 
 bool OnApplicationStart::ran_ = false;
 
-std::string OnApplicationStart::ApplicationVersion() { return DRIFT_VERSION_NAME; }
+std::string OnApplicationStart::ApplicationVersion() {
+    return DRIFT_VERSION_NAME;
+}
 
 void OnApplicationStart::OnBeforeSceneLoadRuntimeMethod() {
     if (ran_) return;
@@ -19,4 +21,6 @@ void OnApplicationStart::OnBeforeSceneLoadRuntimeMethod() {
     ProgressSaveLoad::InitVersion(ApplicationVersion());
 }
 
-void OnApplicationStart::ResetForTests() { ran_ = false; }
+void OnApplicationStart::ResetForTests() {
+    ran_ = false;
+}

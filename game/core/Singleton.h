@@ -13,8 +13,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,8 +23,8 @@
 struct SingletonAttribute {
     SingletonAttribute(std::string name, bool isDontDestroy = false)
         : Name(std::move(name)), IsDontDestroy(isDontDestroy) {}
-    const std::string Name;        // path of the template the instance is built from
-    const bool IsDontDestroy;      // the instance survives scene loads
+    const std::string Name;   // path of the template the instance is built from
+    const bool IsDontDestroy; // the instance survives scene loads
 };
 
 template <class T> class Singleton : public drift::Behaviour {
@@ -58,7 +58,8 @@ private:
     }
     static void KeepAcrossLoads(T& instance) {
         drift::GameObject* root = &instance.gameObject();
-        while (root->parent()) root = root->parent();
+        while (root->parent())
+            root = root->parent();
         root->DontDestroyOnLoad();
     }
 
@@ -78,7 +79,8 @@ template <class T> std::string Singleton<T>::KindName() {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(
         abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
-    std::string full = status == 0 && name ? std::string(name.get()) : std::string(typeid(T).name());
+    std::string full =
+        status == 0 && name ? std::string(name.get()) : std::string(typeid(T).name());
     const std::size_t colon = full.rfind("::");
     return colon == std::string::npos ? full : full.substr(colon + 2);
 }

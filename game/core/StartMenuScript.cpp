@@ -13,4 +13,6 @@ void StartMenuScript::PlayGame() {
     engine.LoadSceneAsync(next, drift::LoadSceneMode::Single);
 }
 
-void StartMenuScript::QuitGame() { drift::Engine::Get().Quit(); }
+void StartMenuScript::QuitGame() {
+    drift::Engine::Get().Quit();
+}

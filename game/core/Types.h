@@ -38,49 +38,68 @@ enum class RewardAdStatus {
 
 constexpr std::string_view TypeEquipmentName(TypeEquipment type) {
     switch (type) {
-    case TypeEquipment::HAT: return "HAT";
-    case TypeEquipment::SKIN: return "SKIN";
-    case TypeEquipment::PET: return "PET";
-    case TypeEquipment::SKILL: return "SKILL";
+    case TypeEquipment::HAT:
+        return "HAT";
+    case TypeEquipment::SKIN:
+        return "SKIN";
+    case TypeEquipment::PET:
+        return "PET";
+    case TypeEquipment::SKILL:
+        return "SKILL";
     }
     return "";
 }
 
 constexpr std::string_view LevelTypeName(LevelType type) {
     switch (type) {
-    case LevelType::Bonus: return "Bonus";
-    case LevelType::Tutorial: return "Tutorial";
-    case LevelType::NormalLevel: return "NormalLevel";
+    case LevelType::Bonus:
+        return "Bonus";
+    case LevelType::Tutorial:
+        return "Tutorial";
+    case LevelType::NormalLevel:
+        return "NormalLevel";
     }
     return "";
 }
 
 constexpr std::string_view GameStateName(GameState state) {
     switch (state) {
-    case GameState::LOBBY: return "LOBBY";
-    case GameState::REVIVE: return "REVIVE";
-    case GameState::IN_GAME: return "IN_GAME";
-    case GameState::END_GAME: return "END_GAME";
+    case GameState::LOBBY:
+        return "LOBBY";
+    case GameState::REVIVE:
+        return "REVIVE";
+    case GameState::IN_GAME:
+        return "IN_GAME";
+    case GameState::END_GAME:
+        return "END_GAME";
     }
     return "";
 }
 
 constexpr std::string_view LevelResultName(LevelResult result) {
     switch (result) {
-    case LevelResult::NotDecided: return "NotDecided";
-    case LevelResult::Win: return "Win";
-    case LevelResult::Lose: return "Lose";
+    case LevelResult::NotDecided:
+        return "NotDecided";
+    case LevelResult::Win:
+        return "Win";
+    case LevelResult::Lose:
+        return "Lose";
     }
     return "";
 }
 
 constexpr std::string_view MovingDirectionName(MovingDirection direction) {
     switch (direction) {
-    case MovingDirection::STAY: return "STAY";
-    case MovingDirection::LEFT: return "LEFT";
-    case MovingDirection::RIGHT: return "RIGHT";
-    case MovingDirection::UP: return "UP";
-    case MovingDirection::DOWN: return "DOWN";
+    case MovingDirection::STAY:
+        return "STAY";
+    case MovingDirection::LEFT:
+        return "LEFT";
+    case MovingDirection::RIGHT:
+        return "RIGHT";
+    case MovingDirection::UP:
+        return "UP";
+    case MovingDirection::DOWN:
+        return "DOWN";
     }
     return "";
 }

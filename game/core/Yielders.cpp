@@ -12,4 +12,6 @@ drift::WaitAwaiter& Yielders::Get(float seconds) {
     return it->second;
 }
 
-drift::WaitAwaiter& Yielders::EndOffFrame() { return endOfFrame; }
+drift::WaitAwaiter& Yielders::EndOffFrame() {
+    return endOfFrame;
+}

@@ -46,7 +46,8 @@ std::optional<DataLevel> DataLevel::FromJson(std::string_view text) {
     ReadInt(json, "level", record.level);
     int type = static_cast<int>(record.levelType);
     ReadInt(json, "levelType", type);
-    if (type >= static_cast<int>(LevelType::Bonus) && type <= static_cast<int>(LevelType::NormalLevel))
+    if (type >= static_cast<int>(LevelType::Bonus) &&
+        type <= static_cast<int>(LevelType::NormalLevel))
         record.levelType = static_cast<LevelType>(type);
     else
         drift::Log::Warn("Level record field \"levelType\" holds {}; using {}", type,
@@ -59,7 +60,8 @@ std::optional<DataLevel> DataLevel::FromJson(std::string_view text) {
         if (it->is_boolean())
             record.isKeyCollected = it->get<bool>();
         else
-            drift::Log::Warn("Level record field \"isKeyCollected\" holds {}; using false", it->dump());
+            drift::Log::Warn("Level record field \"isKeyCollected\" holds {}; using false",
+                             it->dump());
     }
     ReadInt(json, "maxLevelReached", record.maxLevelReached);
     return record;
@@ -67,8 +69,8 @@ std::optional<DataLevel> DataLevel::FromJson(std::string_view text) {
 
 std::string DataLevel::ToString() const {
     return fmt::format("{}: {}, {}: {}, {}: {}, {}: {}, {}: {}, {}: {}, {}: {}", "level", level,
-                       "levelType", LevelTypeName(levelType), "levelCountToBonus", levelCountToBonus,
-                       "bonusStepInterstitialIndex", bonusStepInterstitialIndex, "bonusLevelIndex",
-                       bonusLevelIndex, "displayLevel", displayLevel, "isKeyCollected",
-                       isKeyCollected ? "True" : "False");
+                       "levelType", LevelTypeName(levelType), "levelCountToBonus",
+                       levelCountToBonus, "bonusStepInterstitialIndex", bonusStepInterstitialIndex,
+                       "bonusLevelIndex", bonusLevelIndex, "displayLevel", displayLevel,
+                       "isKeyCollected", isKeyCollected ? "True" : "False");
 }

@@ -14,18 +14,22 @@ constexpr int kAny = INT_MAX;
 
 std::string KindLower(TypeEquipment type) {
     switch (type) {
-    case TypeEquipment::HAT: return "hat";
-    case TypeEquipment::SKIN: return "skin";
-    case TypeEquipment::PET: return "pet";
-    case TypeEquipment::SKILL: return "skill";
+    case TypeEquipment::HAT:
+        return "hat";
+    case TypeEquipment::SKIN:
+        return "skin";
+    case TypeEquipment::PET:
+        return "pet";
+    case TypeEquipment::SKILL:
+        return "skill";
     }
     return "item";
 }
 
 TypeEquipment ReadTypeEquipment(const JsonNode& node) {
     std::string name = node.AsString();
-    for (TypeEquipment t : {TypeEquipment::HAT, TypeEquipment::SKIN, TypeEquipment::PET,
-                            TypeEquipment::SKILL})
+    for (TypeEquipment t :
+         {TypeEquipment::HAT, TypeEquipment::SKIN, TypeEquipment::PET, TypeEquipment::SKILL})
         if (name == TypeEquipmentName(t)) return t;
     node.Fail(fmt::format("unknown item kind \"{}\" (known: HAT, SKIN, PET, SKILL)", name));
 }
@@ -45,7 +49,8 @@ Sprite ReadSprite(const JsonNode& node, const std::filesystem::path& assetsFolde
     std::string path = node.AsString();
     std::filesystem::path p(path);
     bool hasParentStep = false;
-    for (const auto& part : p) hasParentStep = hasParentStep || part == "..";
+    for (const auto& part : p)
+        hasParentStep = hasParentStep || part == "..";
     if (p.is_absolute() || hasParentStep || path.find('\\') != std::string::npos)
         node.Fail(fmt::format("picture \"{}\" must be a path inside the assets folder", path));
     if (!assetsFolder.empty() && !std::filesystem::is_regular_file(assetsFolder / p))
@@ -83,8 +88,10 @@ JsonNode SizedArray(const JsonNode& parent, const std::string& key, std::size_t 
     std::size_t n = list.Size();
     if (min == max && n != min)
         list.Fail(fmt::format("\"{}\" must hold exactly {} {}, found {}", key, min, what, n));
-    if (n < min) list.Fail(fmt::format("\"{}\" must hold at least {} {}, found {}", key, min, what, n));
-    if (n > max) list.Fail(fmt::format("\"{}\" may hold at most {} {}, found {}", key, max, what, n));
+    if (n < min)
+        list.Fail(fmt::format("\"{}\" must hold at least {} {}, found {}", key, min, what, n));
+    if (n > max)
+        list.Fail(fmt::format("\"{}\" may hold at most {} {}, found {}", key, max, what, n));
     return list;
 }
 
@@ -110,10 +117,14 @@ TypeUnlockSkin ReadUnlock(const JsonNode& node) {
     for (const JsonNode& e : node.Elements()) {
         std::string name = e.AsString();
         TypeUnlockSkin flag = TypeUnlockSkin::NONE;
-        if (name == "SPIN") flag = TypeUnlockSkin::SPIN;
-        else if (name == "COIN") flag = TypeUnlockSkin::COIN;
-        else if (name == "VIDEO") flag = TypeUnlockSkin::VIDEO;
-        else e.Fail(fmt::format("unknown unlock kind \"{}\" (known: SPIN, COIN, VIDEO)", name));
+        if (name == "SPIN")
+            flag = TypeUnlockSkin::SPIN;
+        else if (name == "COIN")
+            flag = TypeUnlockSkin::COIN;
+        else if (name == "VIDEO")
+            flag = TypeUnlockSkin::VIDEO;
+        else
+            e.Fail(fmt::format("unknown unlock kind \"{}\" (known: SPIN, COIN, VIDEO)", name));
         if (HasFlag(flags, flag)) e.Fail(fmt::format("unlock kind {} is given twice", name));
         flags = flags | flag;
     }
@@ -128,15 +139,20 @@ std::string ReadFile(const std::filesystem::path& assetsFolder, const char* file
 
 std::vector<DataShop>& MutableList(DataShopSkin& shop, TypeEquipment type) {
     switch (type) {
-    case TypeEquipment::HAT: return shop.listDataShopHats;
-    case TypeEquipment::SKIN: return shop.listDataShopSkins;
-    case TypeEquipment::PET: return shop.listDataShopPets;
-    case TypeEquipment::SKILL: break;
+    case TypeEquipment::HAT:
+        return shop.listDataShopHats;
+    case TypeEquipment::SKIN:
+        return shop.listDataShopSkins;
+    case TypeEquipment::PET:
+        return shop.listDataShopPets;
+    case TypeEquipment::SKILL:
+        break;
     }
     return shop.listDataShopSkills;
 }
 
-DataShopSkin ParseShop(const JsonSource& src, const DataTexture& items, const DataLuckyWheel* wheel) {
+DataShopSkin ParseShop(const JsonSource& src, const DataTexture& items,
+                       const DataLuckyWheel* wheel) {
     static const std::pair<const char*, TypeEquipment> kLists[] = {
         {"listDataShopHats", TypeEquipment::HAT},
         {"listDataShopSkins", TypeEquipment::SKIN},
@@ -157,8 +173,8 @@ DataShopSkin ParseShop(const JsonSource& src, const DataTexture& items, const Da
             JsonNode idNode = row.Field("idSkin");
             d.idSkin = ReadItemId(idNode, type, items);
             if (!seen.insert(d.idSkin).second)
-                idNode.Fail(fmt::format("{} {} has a second shop row", TypeEquipmentName(type),
-                                        d.idSkin));
+                idNode.Fail(
+                    fmt::format("{} {} has a second shop row", TypeEquipmentName(type), d.idSkin));
             d.typeUnlock = ReadUnlock(row.Field("typeUnlock"));
             d.numberVideoUnlock = row.Int("numberVideoUnlock", 0, kAny);
             d.numberCoinUnlock = row.Int("numberCoinUnlock", 0, kAny);
@@ -169,8 +185,9 @@ DataShopSkin ParseShop(const JsonSource& src, const DataTexture& items, const Da
                 bool onWheel = false;
                 for (const auto& slice : wheel->ListDataRewrds) {
                     int kind = static_cast<int>(slice.Type) - static_cast<int>(TypeGift::HAT);
-                    onWheel = onWheel || (slice.Type != TypeGift::GOLD &&
-                                          kind == static_cast<int>(type) && slice.IdType == d.idSkin);
+                    onWheel =
+                        onWheel || (slice.Type != TypeGift::GOLD &&
+                                    kind == static_cast<int>(type) && slice.IdType == d.idSkin);
                 }
                 for (const auto& m : wheel->ListDataReceiveFrees)
                     onWheel = onWheel || (m.Type == type && m.Id == d.idSkin);
@@ -242,17 +259,19 @@ DataTextureSkin DataTableLoader::ParseDataTextureSkin(std::string text, const st
     DataTextureSkin t;
     auto count = static_cast<std::size_t>(items.Count(TypeEquipment::SKIN));
     std::size_t position = 0;
-    for (const JsonNode& e : SizedArray(root, "skins", count, count, "skins (one per skin icon)")
-                                 .Elements()) {
+    for (const JsonNode& e :
+         SizedArray(root, "skins", count, count, "skins (one per skin icon)").Elements()) {
         e.ExpectOnlyFields({"id", "color", "texture"});
         CheckIdIsPosition(e, position);
         Skin skin = static_cast<Skin>(position++);
         t.dictColorSkin[skin] = ReadColor(e.Field("color"));
         t.dictTextureSkin[skin] = ReadSprite(e.Field("texture"), assetsFolder);
     }
-    for (const JsonNode& e : SizedArray(root, "bodyOutlineMaterials", 1, SIZE_MAX, "colours").Elements())
+    for (const JsonNode& e :
+         SizedArray(root, "bodyOutlineMaterials", 1, SIZE_MAX, "colours").Elements())
         t.bodyOutlineMaterials.push_back(ReadColor(e));
-    for (const JsonNode& e : SizedArray(root, "hatOutlineMaterials", 1, SIZE_MAX, "colours").Elements())
+    for (const JsonNode& e :
+         SizedArray(root, "hatOutlineMaterials", 1, SIZE_MAX, "colours").Elements())
         t.hatOutlineMaterials.push_back(ReadColor(e));
     return t;
 }
@@ -271,17 +290,25 @@ DataLuckyWheel DataTableLoader::ParseDataLuckyWheel(std::string text, const std:
         DataRewardLuckyWheel s;
         JsonNode typeNode = e.Field("Type");
         std::string name = typeNode.AsString();
-        if (name == "GOLD") s.Type = TypeGift::GOLD;
-        else if (name == "HAT") s.Type = TypeGift::HAT;
-        else if (name == "SKIN") s.Type = TypeGift::SKIN;
-        else if (name == "PET") s.Type = TypeGift::PET;
-        else typeNode.Fail(fmt::format("unknown slice kind \"{}\" (known: GOLD, HAT, SKIN, PET)", name));
+        if (name == "GOLD")
+            s.Type = TypeGift::GOLD;
+        else if (name == "HAT")
+            s.Type = TypeGift::HAT;
+        else if (name == "SKIN")
+            s.Type = TypeGift::SKIN;
+        else if (name == "PET")
+            s.Type = TypeGift::PET;
+        else
+            typeNode.Fail(
+                fmt::format("unknown slice kind \"{}\" (known: GOLD, HAT, SKIN, PET)", name));
         if (s.Type == TypeGift::GOLD) {
             s.Amount = e.Int("Amount", 1, kAny);
             if (auto id = e.OptionalField("IdType")) s.IdType = id->AsInt(0, kAny);
-            if (auto c = e.OptionalField("NumberCoinReplace")) s.NumberCoinReplace = c->AsInt(0, kAny);
+            if (auto c = e.OptionalField("NumberCoinReplace"))
+                s.NumberCoinReplace = c->AsInt(0, kAny);
         } else {
-            auto kind = static_cast<TypeEquipment>(static_cast<int>(s.Type) - static_cast<int>(TypeGift::HAT));
+            auto kind = static_cast<TypeEquipment>(static_cast<int>(s.Type) -
+                                                   static_cast<int>(TypeGift::HAT));
             s.IdType = ReadItemId(e.Field("IdType"), kind, items);
             s.NumberCoinReplace = e.Int("NumberCoinReplace", 0, kAny);
             if (auto a = e.OptionalField("Amount")) s.Amount = a->AsInt(0, kAny);
@@ -293,8 +320,9 @@ DataLuckyWheel DataTableLoader::ParseDataLuckyWheel(std::string text, const std:
     for (const JsonNode& e : root.Array("ListDataReceiveFrees").Elements()) {
         RewardEndGame m = ReadReward(e, items, kWheelBarSpins);
         if (m.NumberWin <= previous)
-            e.Field("NumberWin").Fail(fmt::format(
-                "milestones must need more spins than the one before ({})", previous));
+            e.Field("NumberWin")
+                .Fail(fmt::format("milestones must need more spins than the one before ({})",
+                                  previous));
         previous = m.NumberWin;
         w.ListDataReceiveFrees.push_back(m);
     }
@@ -325,7 +353,8 @@ DataNotification DataTableLoader::ParseDataNotification(std::string text, const 
     root.ExpectOnlyFields({"DictDataNoti"});
     JsonNode dict = root.Object("DictDataNoti");
     dict.ExpectOnlyFields({"None", "Spin", "Open_App"});
-    if (!dict.Has("Spin")) dict.Fail("missing field \"Spin\": the reminders draw their texts from it");
+    if (!dict.Has("Spin"))
+        dict.Fail("missing field \"Spin\": the reminders draw their texts from it");
     DataNotification n;
     for (TypeNoti type : {TypeNoti::None, TypeNoti::Spin, TypeNoti::Open_App}) {
         auto entry = dict.OptionalField(std::string(TypeNotiName(type)));
@@ -334,7 +363,8 @@ DataNotification DataTableLoader::ParseDataNotification(std::string text, const 
         DataNoti texts;
         for (const JsonNode& e : SizedArray(*entry, "ListTitles", 1, SIZE_MAX, "texts").Elements())
             texts.ListTitles.push_back(e.AsString());
-        for (const JsonNode& e : SizedArray(*entry, "ListContents", 1, SIZE_MAX, "texts").Elements())
+        for (const JsonNode& e :
+             SizedArray(*entry, "ListContents", 1, SIZE_MAX, "texts").Elements())
             texts.ListContents.push_back(e.AsString());
         n.DictDataNoti[type] = std::move(texts);
     }
@@ -364,7 +394,8 @@ GameDataTables DataTableLoader::LoadAll(const std::filesystem::path& assetsFolde
     return t;
 }
 
-std::optional<GameDataTables> DataTableLoader::TryLoadAll(const std::filesystem::path& assetsFolder) {
+std::optional<GameDataTables>
+DataTableLoader::TryLoadAll(const std::filesystem::path& assetsFolder) {
     try {
         return LoadAll(assetsFolder, false);
     } catch (const DataTableError& e) {

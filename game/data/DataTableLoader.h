@@ -30,15 +30,16 @@ inline constexpr const char* Notification = "data/notifications.json";
 
 class DataTableLoader {
 public:
-    static constexpr int kHatCount = 10;       // HAT 0 to 9 are the character looks
-    static constexpr int kMaxPets = 6;         // pet templates PET_1 to PET_6
+    static constexpr int kHatCount = 10; // HAT 0 to 9 are the character looks
+    static constexpr int kMaxPets = 6;   // pet templates PET_1 to PET_6
     static constexpr int kWheelSlices = 8;
-    static constexpr int kWheelBarSpins = 20;  // the milestone bar spans 20 spins
+    static constexpr int kWheelBarSpins = 20; // the milestone bar spans 20 spins
 
     // Every table, checked against the others. With checkPictures, every picture a table names
     // must exist in the assets folder too: an authoring check for tools and tests; the game
     // itself draws nothing for a missing picture.
-    static GameDataTables LoadAll(const std::filesystem::path& assetsFolder, bool checkPictures = false);
+    static GameDataTables LoadAll(const std::filesystem::path& assetsFolder,
+                                  bool checkPictures = false);
     // As LoadAll without the picture check; a broken table is logged as an error and gives
     // nothing.
     static std::optional<GameDataTables> TryLoadAll(const std::filesystem::path& assetsFolder);

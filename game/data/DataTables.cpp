@@ -22,10 +22,14 @@ int DataLuckyWheel::GetIdLuckyWheel() const {
 
 const std::vector<DataShop>& DataShopSkin::ListFor(TypeEquipment type) const {
     switch (type) {
-    case TypeEquipment::HAT: return listDataShopHats;
-    case TypeEquipment::SKIN: return listDataShopSkins;
-    case TypeEquipment::PET: return listDataShopPets;
-    case TypeEquipment::SKILL: return listDataShopSkills;
+    case TypeEquipment::HAT:
+        return listDataShopHats;
+    case TypeEquipment::SKIN:
+        return listDataShopSkins;
+    case TypeEquipment::PET:
+        return listDataShopPets;
+    case TypeEquipment::SKILL:
+        return listDataShopSkills;
     }
     return Empty();
 }
@@ -36,19 +40,35 @@ const DataShop* DataShopSkin::Find(TypeEquipment type, int id) const {
     return nullptr;
 }
 
-Sprite DataTexture::GetIconHat(int id) const { return At(ListIconHats, id); }
-Sprite DataTexture::GetIconHatEquipped(int id) const { return At(ListIconHatsEquipped, id); }
-Sprite DataTexture::GetIconSkin(int id) const { return At(ListIconSkins, id); }
-Sprite DataTexture::GetIconPet(int id) const { return At(ListIconPets, id); }
-Sprite DataTexture::GetIconSkill(int id) const { return At(ListIconSkills, id == -1 ? 0 : id); }
-Sprite DataTexture::GetIconKey(bool isActive) const { return At(ListIconSprKey, isActive ? 0 : 1); }
+Sprite DataTexture::GetIconHat(int id) const {
+    return At(ListIconHats, id);
+}
+Sprite DataTexture::GetIconHatEquipped(int id) const {
+    return At(ListIconHatsEquipped, id);
+}
+Sprite DataTexture::GetIconSkin(int id) const {
+    return At(ListIconSkins, id);
+}
+Sprite DataTexture::GetIconPet(int id) const {
+    return At(ListIconPets, id);
+}
+Sprite DataTexture::GetIconSkill(int id) const {
+    return At(ListIconSkills, id == -1 ? 0 : id);
+}
+Sprite DataTexture::GetIconKey(bool isActive) const {
+    return At(ListIconSprKey, isActive ? 0 : 1);
+}
 
 Sprite DataTexture::GetIcon(TypeEquipment type, int id) const {
     switch (type) {
-    case TypeEquipment::HAT: return GetIconHat(id);
-    case TypeEquipment::SKIN: return GetIconSkin(id);
-    case TypeEquipment::PET: return GetIconPet(id);
-    case TypeEquipment::SKILL: return GetIconSkill(id);
+    case TypeEquipment::HAT:
+        return GetIconHat(id);
+    case TypeEquipment::SKIN:
+        return GetIconSkin(id);
+    case TypeEquipment::PET:
+        return GetIconPet(id);
+    case TypeEquipment::SKILL:
+        return GetIconSkill(id);
     }
     return {};
 }
@@ -56,10 +76,18 @@ Sprite DataTexture::GetIcon(TypeEquipment type, int id) const {
 std::string DataTexture::GetName(TypeEquipment type, int id) const {
     const std::vector<std::string>* names = nullptr;
     switch (type) {
-    case TypeEquipment::HAT: names = &ListNameHats; break;
-    case TypeEquipment::SKIN: names = &ListNameSkins; break;
-    case TypeEquipment::PET: names = &ListNamePets; break;
-    case TypeEquipment::SKILL: names = &ListNameSkills; break;
+    case TypeEquipment::HAT:
+        names = &ListNameHats;
+        break;
+    case TypeEquipment::SKIN:
+        names = &ListNameSkins;
+        break;
+    case TypeEquipment::PET:
+        names = &ListNamePets;
+        break;
+    case TypeEquipment::SKILL:
+        names = &ListNameSkills;
+        break;
     }
     if (!names || id < 0 || id >= static_cast<int>(names->size())) return {};
     return (*names)[static_cast<std::size_t>(id)];
@@ -67,10 +95,14 @@ std::string DataTexture::GetName(TypeEquipment type, int id) const {
 
 int DataTexture::Count(TypeEquipment type) const {
     switch (type) {
-    case TypeEquipment::HAT: return static_cast<int>(ListIconHats.size());
-    case TypeEquipment::SKIN: return static_cast<int>(ListIconSkins.size());
-    case TypeEquipment::PET: return static_cast<int>(ListIconPets.size());
-    case TypeEquipment::SKILL: return static_cast<int>(ListIconSkills.size());
+    case TypeEquipment::HAT:
+        return static_cast<int>(ListIconHats.size());
+    case TypeEquipment::SKIN:
+        return static_cast<int>(ListIconSkins.size());
+    case TypeEquipment::PET:
+        return static_cast<int>(ListIconPets.size());
+    case TypeEquipment::SKILL:
+        return static_cast<int>(ListIconSkills.size());
     }
     return 0;
 }
@@ -92,19 +124,26 @@ const DataNoti* DataNotification::Get(TypeNoti type) const {
 
 std::string_view TypeGiftName(TypeGift type) {
     switch (type) {
-    case TypeGift::GOLD: return "GOLD";
-    case TypeGift::HAT: return "HAT";
-    case TypeGift::SKIN: return "SKIN";
-    case TypeGift::PET: return "PET";
+    case TypeGift::GOLD:
+        return "GOLD";
+    case TypeGift::HAT:
+        return "HAT";
+    case TypeGift::SKIN:
+        return "SKIN";
+    case TypeGift::PET:
+        return "PET";
     }
     return "";
 }
 
 std::string_view TypeNotiName(TypeNoti type) {
     switch (type) {
-    case TypeNoti::None: return "None";
-    case TypeNoti::Spin: return "Spin";
-    case TypeNoti::Open_App: return "Open_App";
+    case TypeNoti::None:
+        return "None";
+    case TypeNoti::Spin:
+        return "Spin";
+    case TypeNoti::Open_App:
+        return "Open_App";
     }
     return "";
 }

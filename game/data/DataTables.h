@@ -47,8 +47,8 @@ struct DataRewardLuckyWheel {
 
 struct DataLuckyWheel {
     int NumberSpinDaily = 3;
-    std::vector<DataRewardLuckyWheel> ListDataRewrds;    // the slices, in wheel order
-    std::vector<RewardEndGame> ListDataReceiveFrees;     // milestones; NumberWin = spins needed
+    std::vector<DataRewardLuckyWheel> ListDataRewrds; // the slices, in wheel order
+    std::vector<RewardEndGame> ListDataReceiveFrees;  // milestones; NumberWin = spins needed
 
     // A slice index drawn uniformly from [0, slice count); 0 when there are no slices.
     int GetIdLuckyWheel() const;
@@ -84,7 +84,7 @@ struct DataTexture {
     std::vector<Sprite> ListSprBgItemShops; // 0 normal card, 1 equipped card
     Sprite IconCoin;
     Sprite IconCoinLuckyWheel;
-    std::vector<Sprite> ListIconSprKey;     // 0 a held key, 1 an empty key place
+    std::vector<Sprite> ListIconSprKey; // 0 a held key, 1 an empty key place
 
     // Display names, indexed by item id like the icons.
     std::vector<std::string> ListNameHats;

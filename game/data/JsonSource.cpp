@@ -16,24 +16,35 @@ std::string WhereText(const std::string& file, int line, int column) {
 std::string PointerToken(const std::string& key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
 
 const char* KindName(const nlohmann::json& v) {
     switch (v.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::object: return "an object";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::string: return "a text";
-    case nlohmann::json::value_t::boolean: return "true or false";
-    case nlohmann::json::value_t::number_float: return "a fractional number";
+    case nlohmann::json::value_t::null:
+        return "null";
+    case nlohmann::json::value_t::object:
+        return "an object";
+    case nlohmann::json::value_t::array:
+        return "an array";
+    case nlohmann::json::value_t::string:
+        return "a text";
+    case nlohmann::json::value_t::boolean:
+        return "true or false";
+    case nlohmann::json::value_t::number_float:
+        return "a fractional number";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "an integer";
-    default: return "an unknown value";
+    case nlohmann::json::value_t::number_unsigned:
+        return "an integer";
+    default:
+        return "an unknown value";
     }
 }
 
@@ -93,8 +104,8 @@ private:
                 SkipSpace();
                 std::size_t keyStart = i_;
                 SkipString();
-                auto key = nlohmann::json::parse(text_.substr(keyStart, i_ - keyStart))
-                               .get<std::string>();
+                auto key =
+                    nlohmann::json::parse(text_.substr(keyStart, i_ - keyStart)).get<std::string>();
                 std::string child = pointer + "/" + PointerToken(key);
                 if (!seen.insert(key).second && duplicate_ == std::string::npos) {
                     duplicate_ = keyStart;
@@ -176,13 +187,15 @@ void JsonSource::Index() {
     if (duplicate != std::string::npos) {
         TextPosition p = PositionOfOffset(text_, duplicate);
         auto slash = duplicatePointer.rfind('/');
-        throw DataTableError(file_, p.line, p.column,
-                             fmt::format("field \"{}\" is given twice",
-                                         duplicatePointer.substr(slash + 1)));
+        throw DataTableError(
+            file_, p.line, p.column,
+            fmt::format("field \"{}\" is given twice", duplicatePointer.substr(slash + 1)));
     }
 }
 
-JsonNode JsonSource::Root() const { return JsonNode(*this, root_, ""); }
+JsonNode JsonSource::Root() const {
+    return JsonNode(*this, root_, "");
+}
 
 TextPosition JsonSource::PositionOf(const std::string& pointer) const {
     // A pointer that is not indexed (it should not happen) falls back to its nearest parent.
@@ -219,10 +232,12 @@ void JsonNode::ExpectOnlyFields(std::initializer_list<std::string_view> allowed)
     ExpectObject();
     for (auto it = value_->begin(); it != value_->end(); ++it) {
         bool known = false;
-        for (auto name : allowed) known = known || name == it.key();
+        for (auto name : allowed)
+            known = known || name == it.key();
         if (!known) {
             std::string list;
-            for (auto name : allowed) list += (list.empty() ? "" : ", ") + std::string(name);
+            for (auto name : allowed)
+                list += (list.empty() ? "" : ", ") + std::string(name);
             source_->FailAtKey(pointer_ + "/" + PointerToken(it.key()),
                                fmt::format("unknown field \"{}\" (known: {})", it.key(), list));
         }
@@ -250,7 +265,8 @@ std::optional<JsonNode> JsonNode::OptionalField(const std::string& key) const {
 std::vector<std::string> JsonNode::Keys() const {
     ExpectObject();
     std::vector<std::string> keys;
-    for (auto it = value_->begin(); it != value_->end(); ++it) keys.push_back(it.key());
+    for (auto it = value_->begin(); it != value_->end(); ++it)
+        keys.push_back(it.key());
     return keys;
 }
 
@@ -270,7 +286,8 @@ JsonNode JsonNode::At(std::size_t index) const {
 
 std::vector<JsonNode> JsonNode::Elements() const {
     std::vector<JsonNode> out;
-    for (std::size_t i = 0, n = Size(); i < n; ++i) out.push_back(At(i));
+    for (std::size_t i = 0, n = Size(); i < n; ++i)
+        out.push_back(At(i));
     return out;
 }
 
@@ -285,7 +302,8 @@ int JsonNode::AsInt(int min, int max) const {
                       : value_->get<long long>();
     if (v < min && max == std::numeric_limits<int>::max())
         Fail(fmt::format("must be at least {}, found {}", min, v));
-    if (v < min || v > max) Fail(fmt::format("{} is outside the allowed range {} to {}", v, min, max));
+    if (v < min || v > max)
+        Fail(fmt::format("{} is outside the allowed range {} to {}", v, min, max));
     return static_cast<int>(v);
 }
 

@@ -8,12 +8,16 @@
 
 namespace {
 
-drift::Settings& Store() { return drift::Settings::Main(); }
+drift::Settings& Store() {
+    return drift::Settings::Main();
+}
 
 bool GetBool(const char* key, bool defaultValue) {
     return Store().GetInt(key, defaultValue ? 1 : 0) == 1;
 }
-void SetBool(const char* key, bool value) { Store().SetInt(key, value ? 1 : 0); }
+void SetBool(const char* key, bool value) {
+    Store().SetInt(key, value ? 1 : 0);
+}
 
 } // namespace
 
@@ -34,10 +38,18 @@ std::string PlayerDataManager::KeyNumberWatchVideoSkin(TypeEquipment type, int i
     return "DataNumberWatchVideo" + std::string(TypeEquipmentName(type)) + std::to_string(id);
 }
 
-int PlayerDataManager::GetGold() { return Store().GetInt(KEY_GOLD, 0); }
-void PlayerDataManager::SetGold(int count) { Store().SetInt(KEY_GOLD, count); }
-int PlayerDataManager::GetKey() { return Store().GetInt(KEY_KEY, 0); }
-void PlayerDataManager::SetKey(int count) { Store().SetInt(KEY_KEY, count); }
+int PlayerDataManager::GetGold() {
+    return Store().GetInt(KEY_GOLD, 0);
+}
+void PlayerDataManager::SetGold(int count) {
+    Store().SetInt(KEY_GOLD, count);
+}
+int PlayerDataManager::GetKey() {
+    return Store().GetInt(KEY_KEY, 0);
+}
+void PlayerDataManager::SetKey(int count) {
+    Store().SetInt(KEY_KEY, count);
+}
 
 bool PlayerDataManager::GetUnlockSkin(TypeEquipment type, int id) {
     return Store().GetInt(KeyUnlockSkin(type, id), 0) == 1;
@@ -83,8 +95,12 @@ void PlayerDataManager::SetProcessReceiveRewardEndGame(int number) {
     Store().SetInt(KEY_PROCESS_RECEIVE_END_GAME, number);
 }
 
-bool PlayerDataManager::GetFreeSpin() { return Store().GetInt(KEY_FREE_SPIN, 1) > 0; }
-void PlayerDataManager::SetFreeSpin(bool isFree) { SetBool(KEY_FREE_SPIN, isFree); }
+bool PlayerDataManager::GetFreeSpin() {
+    return Store().GetInt(KEY_FREE_SPIN, 1) > 0;
+}
+void PlayerDataManager::SetFreeSpin(bool isFree) {
+    SetBool(KEY_FREE_SPIN, isFree);
+}
 std::string PlayerDataManager::GetTimeLoginSpinFreeWheel() {
     return Store().GetString(KEY_TIME_SPIN_FREE_WHEEL, "");
 }
@@ -118,15 +134,31 @@ void PlayerDataManager::SetTimeLoginOpenGift(const std::string& time) {
     Store().SetString(KEY_TIME_LOGIN_OPEN_GIFT, time);
 }
 
-bool PlayerDataManager::GetSoundSetting() { return GetBool(KEY_SOUND_SETTING, true); }
-void PlayerDataManager::SetSoundSetting(bool isOn) { SetBool(KEY_SOUND_SETTING, isOn); }
-bool PlayerDataManager::GetMusicSetting() { return GetBool(KEY_MUSIC_SETTING, true); }
-void PlayerDataManager::SetMusicSetting(bool isOn) { SetBool(KEY_MUSIC_SETTING, isOn); }
-bool PlayerDataManager::GetViberateSetting() { return GetBool(KEY_VIBERATE_SETTING, true); }
-void PlayerDataManager::SetViberateSetting(bool isOn) { SetBool(KEY_VIBERATE_SETTING, isOn); }
+bool PlayerDataManager::GetSoundSetting() {
+    return GetBool(KEY_SOUND_SETTING, true);
+}
+void PlayerDataManager::SetSoundSetting(bool isOn) {
+    SetBool(KEY_SOUND_SETTING, isOn);
+}
+bool PlayerDataManager::GetMusicSetting() {
+    return GetBool(KEY_MUSIC_SETTING, true);
+}
+void PlayerDataManager::SetMusicSetting(bool isOn) {
+    SetBool(KEY_MUSIC_SETTING, isOn);
+}
+bool PlayerDataManager::GetViberateSetting() {
+    return GetBool(KEY_VIBERATE_SETTING, true);
+}
+void PlayerDataManager::SetViberateSetting(bool isOn) {
+    SetBool(KEY_VIBERATE_SETTING, isOn);
+}
 
-int PlayerDataManager::GetNumberPlay() { return Store().GetInt(KEY_NUMBER_PLAY, 0); }
-void PlayerDataManager::SetNumberPlay(int num) { Store().SetInt(KEY_NUMBER_PLAY, num); }
+int PlayerDataManager::GetNumberPlay() {
+    return Store().GetInt(KEY_NUMBER_PLAY, 0);
+}
+void PlayerDataManager::SetNumberPlay(int num) {
+    Store().SetInt(KEY_NUMBER_PLAY, num);
+}
 
 DataLevel PlayerDataManager::GetDataLevel() {
     if (dataLevel) return *dataLevel;
@@ -140,8 +172,9 @@ DataLevel PlayerDataManager::GetDataLevel() {
         dataLevel = *record;
         return *dataLevel;
     }
-    drift::Log::Warn("Stored level record is unreadable; kept it as \"{}\" and started from level 1",
-                     KEY_DATA_LEVEL_UNREADABLE);
+    drift::Log::Warn(
+        "Stored level record is unreadable; kept it as \"{}\" and started from level 1",
+        KEY_DATA_LEVEL_UNREADABLE);
     Store().SetString(KEY_DATA_LEVEL_UNREADABLE, json);
     return DataLevel{};
 }
@@ -152,7 +185,9 @@ void PlayerDataManager::SetDataLevel(const DataLevel& record) {
     SetMaxLevelReached(record.level);
 }
 
-int PlayerDataManager::GetMaxLevelReached() { return Store().GetInt(KEY_DATA_MAX_LEVEL_REACHED, 1); }
+int PlayerDataManager::GetMaxLevelReached() {
+    return Store().GetInt(KEY_DATA_MAX_LEVEL_REACHED, 1);
+}
 
 void PlayerDataManager::SetMaxLevelReached(int currentLevel) {
     Store().SetInt(KEY_DATA_MAX_LEVEL_REACHED, std::max(GetMaxLevelReached(), currentLevel));

@@ -9,10 +9,18 @@ Profile::Profile(PlayerDataManager& playerData) : playerData_(playerData) {
         playerData_.SetIdEquipSkin(TypeEquipment::HAT, 0);
 }
 
-int Profile::GetGold() { return playerData_.GetGold(); }
-int Profile::GetKey() { return playerData_.GetKey(); }
-int Profile::GetNumberPlay() { return playerData_.GetNumberPlay(); }
-void Profile::SetNumberPlay(int num) { playerData_.SetNumberPlay(num); }
+int Profile::GetGold() {
+    return playerData_.GetGold();
+}
+int Profile::GetKey() {
+    return playerData_.GetKey();
+}
+int Profile::GetNumberPlay() {
+    return playerData_.GetNumberPlay();
+}
+void Profile::SetNumberPlay(int num) {
+    playerData_.SetNumberPlay(num);
+}
 
 void Profile::AddGold(int goldBonus, const std::string& /*analytic*/) {
     playerData_.SetGold(playerData_.GetGold() + goldBonus);

@@ -38,7 +38,8 @@ private:
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("drift-sound-" + std::to_string(::getpid()));
+        folder =
+            std::filesystem::temp_directory_path() / ("drift-sound-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         drift::Settings::ResetMain();
@@ -79,17 +80,28 @@ TEST_F(SoundManagerTest, OneShotsPlayTheirClipOnceAtTheirScale) {
         float scale;
     };
     const Case cases[] = {
-        {&SoundManager::PlaySoundGoVent, "vent", 0.8f},           {&SoundManager::PlaySoundGoBlackHole, "blackhole", 0.8f},
-        {&SoundManager::PlaySoundGateOpen, "gate_open", 1},       {&SoundManager::PlaySoundGateEnter, "gate_enter", 0.8f},
-        {&SoundManager::PlaySoundBDGateOpen, "bd_gate_open", 0.5f}, {&SoundManager::PlaySoundBDGateClose, "bd_gate_close", 0.5f},
-        {&SoundManager::PlaySoundRoadBlocker, "spikes", 0.4f},    {&SoundManager::PlaySoundEscalator, "slide", 0.85f},
-        {&SoundManager::PlaySoundHitCutObject, "hit_zombie", 0.5f}, {&SoundManager::PlaySoundPlayerDie, "player_die", 0.85f},
-        {&SoundManager::PlaySoundRobotExplode, "robot_explode", 0.5f}, {&SoundManager::PlaySoundRobotShot, "robot_shot", 0.3f},
-        {&SoundManager::PlaySoundRobotShotHitWall, "robot_shot_wall", 0.3f}, {&SoundManager::PlaySoundClickButton, "click", 0.5f},
-        {&SoundManager::PlaySoundButton, "click", 1},             {&SoundManager::PlaySoundResetLevel, "btn_replay", 1},
-        {&SoundManager::PlaySoundCoinGold, "coin_button", 1},     {&SoundManager::PlaySoundReceiveCoin, "coin_button", 1},
-        {&SoundManager::PlaySoundReward, "reward", 1},            {&SoundManager::PlaySoundReceiveReward, "reward", 1},
-        {&SoundManager::PlaySoundRevive, "AudioRevive", 1},       {&SoundManager::PlaySoundSpin, "AudioSpinWheel", 1},
+        {&SoundManager::PlaySoundGoVent, "vent", 0.8f},
+        {&SoundManager::PlaySoundGoBlackHole, "blackhole", 0.8f},
+        {&SoundManager::PlaySoundGateOpen, "gate_open", 1},
+        {&SoundManager::PlaySoundGateEnter, "gate_enter", 0.8f},
+        {&SoundManager::PlaySoundBDGateOpen, "bd_gate_open", 0.5f},
+        {&SoundManager::PlaySoundBDGateClose, "bd_gate_close", 0.5f},
+        {&SoundManager::PlaySoundRoadBlocker, "spikes", 0.4f},
+        {&SoundManager::PlaySoundEscalator, "slide", 0.85f},
+        {&SoundManager::PlaySoundHitCutObject, "hit_zombie", 0.5f},
+        {&SoundManager::PlaySoundPlayerDie, "player_die", 0.85f},
+        {&SoundManager::PlaySoundRobotExplode, "robot_explode", 0.5f},
+        {&SoundManager::PlaySoundRobotShot, "robot_shot", 0.3f},
+        {&SoundManager::PlaySoundRobotShotHitWall, "robot_shot_wall", 0.3f},
+        {&SoundManager::PlaySoundClickButton, "click", 0.5f},
+        {&SoundManager::PlaySoundButton, "click", 1},
+        {&SoundManager::PlaySoundResetLevel, "btn_replay", 1},
+        {&SoundManager::PlaySoundCoinGold, "coin_button", 1},
+        {&SoundManager::PlaySoundReceiveCoin, "coin_button", 1},
+        {&SoundManager::PlaySoundReward, "reward", 1},
+        {&SoundManager::PlaySoundReceiveReward, "reward", 1},
+        {&SoundManager::PlaySoundRevive, "AudioRevive", 1},
+        {&SoundManager::PlaySoundSpin, "AudioSpinWheel", 1},
         {&SoundManager::PlaySoundOverTime, "AudioOverTime", 1},
     };
     for (const Case& c : cases) {
@@ -115,12 +127,15 @@ TEST_F(SoundManagerTest, EachLoopStartsOnceUntilStopped) {
         const char* clip;
         float volume;
     };
-    for (Case c : {Case{&SoundManager::PlayFootStep, &SoundManager::StopFootStep, &SoundManager::fxSoundFootStep,
-                        &SoundManager::isPlayFootStep, "fxSoundFootStep", 0.1f},
-                   Case{&SoundManager::PlaySoundBoxDrag, &SoundManager::StopSoundBoxDrag, &SoundManager::fxSoundBoxDrag,
-                        &SoundManager::isPlayBoxDrag, "fxSoundBoxDrag", 0.5f},
-                   Case{&SoundManager::PlaySoundEnemyMove, &SoundManager::StopSoundEnemyMove,
-                        &SoundManager::fxSoundEnemiesMoving, &SoundManager::isPlayEnemyMove, "fxSoundEnemiesMoving", 0.8f}}) {
+    for (Case c :
+         {Case{&SoundManager::PlayFootStep, &SoundManager::StopFootStep,
+               &SoundManager::fxSoundFootStep, &SoundManager::isPlayFootStep, "fxSoundFootStep",
+               0.1f},
+          Case{&SoundManager::PlaySoundBoxDrag, &SoundManager::StopSoundBoxDrag,
+               &SoundManager::fxSoundBoxDrag, &SoundManager::isPlayBoxDrag, "fxSoundBoxDrag", 0.5f},
+          Case{&SoundManager::PlaySoundEnemyMove, &SoundManager::StopSoundEnemyMove,
+               &SoundManager::fxSoundEnemiesMoving, &SoundManager::isPlayEnemyMove,
+               "fxSoundEnemiesMoving", 0.8f}}) {
         SCOPED_TRACE(c.clip);
         started.clear();
         (s.*c.stop)(); // stopping a loop that is not playing is fine
@@ -205,8 +220,8 @@ TEST_F(SoundManagerTest, WithSoundOffNoEffectSourceIsAudible) {
     s.PlaySoundBoxDrag();
     s.PlaySoundEnemyMove();
     s.PlaySoundReward();
-    for (drift::AudioSource* source : {s.fxSound.get(), s.fxSoundFootStep.get(), s.fxSoundBoxDrag.get(),
-                                       s.fxSoundEnemiesMoving.get()}) {
+    for (drift::AudioSource* source : {s.fxSound.get(), s.fxSoundFootStep.get(),
+                                       s.fxSoundBoxDrag.get(), s.fxSoundEnemiesMoving.get()}) {
         SCOPED_TRACE(source->gameObject().name());
         EXPECT_TRUE(source->mute);
         EXPECT_FLOAT_EQ(source->effectiveVolume(), 0);
@@ -215,7 +230,8 @@ TEST_F(SoundManagerTest, WithSoundOffNoEffectSourceIsAudible) {
 
     s.SettingFxSound(true);
     EXPECT_FLOAT_EQ(s.fxSound->effectiveVolume(), 1);
-    EXPECT_FLOAT_EQ(s.fxSoundFootStep->effectiveVolume(), 0.1f) << "a playing loop returns at its own level";
+    EXPECT_FLOAT_EQ(s.fxSoundFootStep->effectiveVolume(), 0.1f)
+        << "a playing loop returns at its own level";
 }
 
 TEST_F(SoundManagerTest, VibrationFollowsItsSetting) {
@@ -248,10 +264,13 @@ TEST_F(SoundManagerTest, SoundsByEnumValue) {
         SoundValue value;
         const char* clip;
     };
-    for (Case c : {Case{GameSound::Spin, "AudioSpinWheel"}, Case{Other::MineExplode, "AudioMineExplode"},
-                   Case{Other::FireExtinguished, "AudioFireExtinguished"}, Case{Other::ObjectExploded, "ObjectExploded"},
-                   Case{TypeSoundIngame::PICK_COIN, "ListAudioCollects_0"},
-                   Case{TypeSoundIngame::COLLECT_SPEED, "ListAudioCollects_1"}, Case{GameSound::Footstep, "fxSoundFootStep"}}) {
+    for (Case c :
+         {Case{GameSound::Spin, "AudioSpinWheel"}, Case{Other::MineExplode, "AudioMineExplode"},
+          Case{Other::FireExtinguished, "AudioFireExtinguished"},
+          Case{Other::ObjectExploded, "ObjectExploded"},
+          Case{TypeSoundIngame::PICK_COIN, "ListAudioCollects_0"},
+          Case{TypeSoundIngame::COLLECT_SPEED, "ListAudioCollects_1"},
+          Case{GameSound::Footstep, "fxSoundFootStep"}}) {
         SCOPED_TRACE(c.clip);
         started.clear();
         s.PlayFxSound(c.value);
@@ -261,8 +280,9 @@ TEST_F(SoundManagerTest, SoundsByEnumValue) {
     s.StopSound(GameSound::Footstep);
     EXPECT_FALSE(s.isPlayFootStep);
 
-    for (SoundValue stopsEffects : {SoundValue{GameSound::Spin}, SoundValue{LevelResult::Win}, SoundValue{WeaponType::NONE},
-                                    SoundValue{TypeSoundIngame::NONE}, SoundValue{Other::MineExplode}}) {
+    for (SoundValue stopsEffects :
+         {SoundValue{GameSound::Spin}, SoundValue{LevelResult::Win}, SoundValue{WeaponType::NONE},
+          SoundValue{TypeSoundIngame::NONE}, SoundValue{Other::MineExplode}}) {
         SCOPED_TRACE(SoundValueName(stopsEffects));
         s.PlaySoundReward();
         ASSERT_GT(s.fxSound->oneShotsPlaying(), 0);
@@ -306,16 +326,40 @@ TEST(SoundData, EveryClipHasARecipe) {
     const SoundData d = SoundData::Load();
     std::vector<SoundData::Clip> clips = d.audioBGM;
     clips.insert(clips.end(), d.ListAudioCollects.begin(), d.ListAudioCollects.end());
-    for (const auto& c : {d.btn_replay, d.click, d.coin_button, d.hit_zombie, d.reward, d.spikes, d.win, d.blackhole,
-                          d.gate_enter, d.gate_open, d.player_die, d.robot_explode, d.robot_shot, d.robot_shot_wall,
-                          d.slide, d.vent, d.bd_gate_open, d.bd_gate_close, d.AudioRevive, d.AudioSpinWheel, d.AudioWin,
-                          d.AudioLose, d.AudioLobby, d.AudioOverTime, d.AudioMineExplode, d.AudioFireExtinguished,
+    for (const auto& c : {d.btn_replay,
+                          d.click,
+                          d.coin_button,
+                          d.hit_zombie,
+                          d.reward,
+                          d.spikes,
+                          d.win,
+                          d.blackhole,
+                          d.gate_enter,
+                          d.gate_open,
+                          d.player_die,
+                          d.robot_explode,
+                          d.robot_shot,
+                          d.robot_shot_wall,
+                          d.slide,
+                          d.vent,
+                          d.bd_gate_open,
+                          d.bd_gate_close,
+                          d.AudioRevive,
+                          d.AudioSpinWheel,
+                          d.AudioWin,
+                          d.AudioLose,
+                          d.AudioLobby,
+                          d.AudioOverTime,
+                          d.AudioMineExplode,
+                          d.AudioFireExtinguished,
                           d.ObjectExploded})
         clips.push_back(c);
-    for (const char* loop : {SoundData::kFootStepLoop, SoundData::kBoxDragLoop, SoundData::kEnemiesMovingLoop})
+    for (const char* loop :
+         {SoundData::kFootStepLoop, SoundData::kBoxDragLoop, SoundData::kEnemiesMovingLoop})
         clips.push_back(drift::AudioClip::Load(loop));
     EXPECT_EQ(clips.size(), 35u);
-    for (const auto& c : clips) EXPECT_TRUE(std::filesystem::exists(sounds / (c->name() + ".sfx"))) << c->name();
+    for (const auto& c : clips)
+        EXPECT_TRUE(std::filesystem::exists(sounds / (c->name() + ".sfx"))) << c->name();
 }
 
 } // namespace

@@ -47,7 +47,8 @@ TEST_F(DebugOverlayTest, TheConsoleShowsEveryLineNewestFirstWhileActive) {
 TEST(ConsoleToGUI, ALongLogKeepsItsNewest4000Characters) {
     ConsoleToGUI::myLog.clear();
     const std::string line(99, 'a');
-    for (int i = 0; i < 50; ++i) ConsoleToGUI::Prepend(line); // 5000 characters: kept whole
+    for (int i = 0; i < 50; ++i)
+        ConsoleToGUI::Prepend(line); // 5000 characters: kept whole
     EXPECT_EQ(ConsoleToGUI::myLog.size(), 5000u);
     ConsoleToGUI::Prepend("newest");
     EXPECT_EQ(ConsoleToGUI::myLog.size(), 4000u);

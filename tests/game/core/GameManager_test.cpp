@@ -162,6 +162,13 @@ TEST_F(GameManagerTest, ChoosingALevelStoresAFreshRecordAndNeverLowersTheHighest
     EXPECT_TRUE(ProgressSaveLoad::gameDataList[1].reached);
 }
 
+TEST_F(GameManagerTest, ChoosingALevelOutsideTheBuildStartsLevelOneAndRaisesNothing) {
+    gm().LoadLevelWithIndex(50);
+    NextLevelLoaded();
+    EXPECT_EQ(gm().dataLevel, DataLevel{});
+    EXPECT_EQ(gm().GetPlayerDataManager()->GetMaxLevelReached(), 1);
+}
+
 TEST_F(GameManagerTest, ARecordOutsideTheBuildIsResetToLevelOneWhenLoaded) {
     DataLevel stray;
     stray.level = 0;

@@ -35,15 +35,15 @@ TEST_F(NewDay, CountsCalendarDaysFromMidnight) {
         const char* stored;
         bool newDay;
     };
-    for (Case c : {Case{"2026-03-10 00:00:05", "2026-03-09 23:59:59", true},
-                   Case{"2026-03-10 00:00:05", "2026-03-10 00:00:01", false},
-                   Case{"2026-03-10 23:59:00", "2026-03-10 00:00:00", false},
-                   Case{"2026-03-10 08:00:00", "2026-03-09 09:00:00", true}, // under 24 h, yet a new day
-                   Case{"2026-01-01 00:00:00", "2025-12-31 12:00:00", true},
-                   Case{"2026-03-10 08:00:00", "2026-03-11 09:00:00", false}, // clock set back
-                   Case{"2026-03-10 08:00:00", "", true},
-                   Case{"2026-03-10 08:00:00", "yesterday", true},
-                   Case{"2026-03-10 08:00:00", "2026-02-30 10:00:00", true}}) {
+    for (Case c :
+         {Case{"2026-03-10 00:00:05", "2026-03-09 23:59:59", true},
+          Case{"2026-03-10 00:00:05", "2026-03-10 00:00:01", false},
+          Case{"2026-03-10 23:59:00", "2026-03-10 00:00:00", false},
+          Case{"2026-03-10 08:00:00", "2026-03-09 09:00:00", true}, // under 24 h, yet a new day
+          Case{"2026-01-01 00:00:00", "2025-12-31 12:00:00", true},
+          Case{"2026-03-10 08:00:00", "2026-03-11 09:00:00", false}, // clock set back
+          Case{"2026-03-10 08:00:00", "", true}, Case{"2026-03-10 08:00:00", "yesterday", true},
+          Case{"2026-03-10 08:00:00", "2026-02-30 10:00:00", true}}) {
         SCOPED_TRACE(std::string(c.now) + " / " + c.stored);
         SetNow(c.now);
         EXPECT_EQ(Helper::CheckNewDay(c.stored, false), c.newDay);

@@ -14,7 +14,9 @@ public:
     int loads = 0, shows = 0;
     bool ready = true;
     bool isShowAds = true;
-    void InitializeMobileAds(std::function<void()> onInitialized) override { pendingInit = std::move(onInitialized); }
+    void InitializeMobileAds(std::function<void()> onInitialized) override {
+        pendingInit = std::move(onInitialized);
+    }
     void LoadAd() override { ++loads; }
     void ShowAdIfAvailable() override {
         if (ready) ++shows;
@@ -27,7 +29,8 @@ class LoadingStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LoadingStartManager::appOpenAds = &ads;
-        engine.SetBuildList({{"Main", [this](drift::Scene&) { manager = &LoadingStartManager::Build(); }}});
+        engine.SetBuildList(
+            {{"Main", [this](drift::Scene&) { manager = &LoadingStartManager::Build(); }}});
         engine.LoadSceneAsync(0, drift::LoadSceneMode::Single);
         engine.StepFrames(1);
     }
@@ -71,8 +74,8 @@ TEST_F(LoadingStartTest, ResumingShowsAnAdvertUnlessSomethingClearedTheFlag) {
         int shows;
     };
     int expected = 0;
-    for (Step s : {Step{false, true, 1}, Step{false, true, 1}, Step{true, true, 0}, Step{false, true, 1},
-                   Step{false, false, 0}}) {
+    for (Step s : {Step{false, true, 1}, Step{false, true, 1}, Step{true, true, 0},
+                   Step{false, true, 1}, Step{false, false, 0}}) {
         if (s.clearFirst) ads.isShowAds = false;
         ads.ready = s.ready;
         engine.SetApplicationPaused(true);

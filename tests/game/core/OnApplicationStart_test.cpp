@@ -13,7 +13,8 @@
 namespace {
 
 TEST(OnApplicationStart, LogsTheVersionThenChecksTheProgressStoreOnce) {
-    const auto folder = std::filesystem::temp_directory_path() / ("drift-start-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("drift-start-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     drift::Files::SetDataFolder(folder);
@@ -23,7 +24,8 @@ TEST(OnApplicationStart, LogsTheVersionThenChecksTheProgressStoreOnce) {
 
     OnApplicationStart::OnBeforeSceneLoadRuntimeMethod();
     std::vector<std::string> lines;
-    for (const auto& line : drift::Log::Recent()) lines.push_back(line.text);
+    for (const auto& line : drift::Log::Recent())
+        lines.push_back(line.text);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Application Version : " + OnApplicationStart::ApplicationVersion());
     EXPECT_EQ(lines[1], "Before scene loaded");

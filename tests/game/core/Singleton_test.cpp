@@ -30,7 +30,8 @@ protected:
         drift::Templates::Clear();
         engine.SetBuildList({{"Main", [](drift::Scene&) {}},
                              {"Level", [this](drift::Scene&) {
-                                  if (levelHasCopy) drift::GameObject::Create("copy")->AddComponent<Kept>();
+                                  if (levelHasCopy)
+                                      drift::GameObject::Create("copy")->AddComponent<Kept>();
                               }}});
         engine.LoadSceneAsync(0, drift::LoadSceneMode::Single);
         engine.StepFrames(1);

@@ -8,9 +8,10 @@
 namespace {
 
 TEST(DataLevel, JsonFormHasEveryFieldInOrder) {
-    EXPECT_EQ(DataLevel{}.ToJson(),
-              "{\"level\":1,\"levelType\":1,\"levelCountToBonus\":-1,\"bonusStepInterstitialIndex\":-1,"
-              "\"bonusLevelIndex\":0,\"displayLevel\":1,\"isKeyCollected\":false,\"maxLevelReached\":1}");
+    EXPECT_EQ(
+        DataLevel{}.ToJson(),
+        "{\"level\":1,\"levelType\":1,\"levelCountToBonus\":-1,\"bonusStepInterstitialIndex\":-1,"
+        "\"bonusLevelIndex\":0,\"displayLevel\":1,\"isKeyCollected\":false,\"maxLevelReached\":1}");
 
     DataLevel r;
     r.level = 42;
@@ -27,9 +28,10 @@ TEST(DataLevel, JsonFormHasEveryFieldInOrder) {
 }
 
 TEST(DataLevel, ToStringForLogLines) {
-    EXPECT_EQ(DataLevel{}.ToString(),
-              "level: 1, levelType: Tutorial, levelCountToBonus: -1, bonusStepInterstitialIndex: -1, "
-              "bonusLevelIndex: 0, displayLevel: 1, isKeyCollected: False");
+    EXPECT_EQ(
+        DataLevel{}.ToString(),
+        "level: 1, levelType: Tutorial, levelCountToBonus: -1, bonusStepInterstitialIndex: -1, "
+        "bonusLevelIndex: 0, displayLevel: 1, isKeyCollected: False");
     DataLevel r;
     r.levelType = LevelType::Bonus;
     r.isKeyCollected = true;
@@ -47,13 +49,13 @@ TEST(DataLevel, ReadingStoredText) {
         int displayLevel;
         bool warns;
     };
-    for (Case c : {Case{"{\"level\":5,\"displayLevel\":6}", true, 5, 6, false},     // missing fields keep defaults
-                   Case{"{\"level\":\"5\",\"displayLevel\":6}", true, 1, 6, true},  // wrong kind: default
-                   Case{"{\"level\":99999999999}", true, 1, 1, true},              // beyond 32 bits
-                   Case{"{\"levelType\":7}", true, 1, 1, true},
-                   Case{"[1,2]", false, 0, 0, false},
-                   Case{"{\"level\":", false, 0, 0, false},
-                   Case{"", false, 0, 0, false}}) {
+    for (Case c :
+         {Case{"{\"level\":5,\"displayLevel\":6}", true, 5, 6,
+               false}, // missing fields keep defaults
+          Case{"{\"level\":\"5\",\"displayLevel\":6}", true, 1, 6, true}, // wrong kind: default
+          Case{"{\"level\":99999999999}", true, 1, 1, true},              // beyond 32 bits
+          Case{"{\"levelType\":7}", true, 1, 1, true}, Case{"[1,2]", false, 0, 0, false},
+          Case{"{\"level\":", false, 0, 0, false}, Case{"", false, 0, 0, false}}) {
         SCOPED_TRACE(c.text);
         drift::Log::ClearRecent();
         auto r = DataLevel::FromJson(c.text);

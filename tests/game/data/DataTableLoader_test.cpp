@@ -36,8 +36,10 @@ TEST(DataTableLoader, ShippedTablesLoadAndKeepTheirRules) {
     EXPECT_FALSE(t.notification.Get(TypeNoti::Spin)->ListTitles.empty());
 
     std::set<int> unlockKinds;
-    for (TypeEquipment type : {TypeEquipment::HAT, TypeEquipment::SKIN, TypeEquipment::PET, TypeEquipment::SKILL})
-        for (const DataShop& row : t.shopSkin.ListFor(type)) unlockKinds.insert(static_cast<int>(row.typeUnlock));
+    for (TypeEquipment type :
+         {TypeEquipment::HAT, TypeEquipment::SKIN, TypeEquipment::PET, TypeEquipment::SKILL})
+        for (const DataShop& row : t.shopSkin.ListFor(type))
+            unlockKinds.insert(static_cast<int>(row.typeUnlock));
     for (TypeUnlockSkin kind : {TypeUnlockSkin::COIN, TypeUnlockSkin::VIDEO, TypeUnlockSkin::SPIN,
                                 TypeUnlockSkin::COIN | TypeUnlockSkin::VIDEO})
         EXPECT_TRUE(unlockKinds.count(static_cast<int>(kind))) << static_cast<int>(kind);
@@ -69,27 +71,46 @@ TEST(DataTableLoader, BrokenTablesNameTheFileAndThePlace) {
         const char* message;
     };
     const Case cases[] = {
-        {"not JSON", [] { DataTableLoader::ParseDataNotification("{\n  \"DictDataNoti\": {,\n}", "n.json"); },
+        {"not JSON",
+         [] { DataTableLoader::ParseDataNotification("{\n  \"DictDataNoti\": {,\n}", "n.json"); },
          2, 20, ""},
-        {"a wheel without 8 slices", [&] { DataTableLoader::ParseDataLuckyWheel(wheel7, "w.json", items); },
-         2, 19, "exactly 8 slices"},
+        {"a wheel without 8 slices",
+         [&] { DataTableLoader::ParseDataLuckyWheel(wheel7, "w.json", items); }, 2, 19,
+         "exactly 8 slices"},
         {"an id outside its icon list",
-         [&] { DataTableLoader::ParseDataRewardEndGame(
-                   "{\"Datas\": [\n {\"Type\":\"HAT\",\"Id\":10,\"NumberWin\":2,\"NumberCoinReplace\":5}]}", "r.json", items); },
+         [&] {
+             DataTableLoader::ParseDataRewardEndGame(
+                 "{\"Datas\": [\n "
+                 "{\"Type\":\"HAT\",\"Id\":10,\"NumberWin\":2,\"NumberCoinReplace\":5}]}",
+                 "r.json", items);
+         },
          2, 21, "outside the hat icon list"},
-        {"PET 0", [&] { DataTableLoader::ParseDataRewardEndGame(
-                            "{\"Datas\": [{\"Type\":\"PET\",\"Id\":0,\"NumberWin\":2,\"NumberCoinReplace\":5}]}", "r.json", items); },
+        {"PET 0",
+         [&] {
+             DataTableLoader::ParseDataRewardEndGame(
+                 "{\"Datas\": "
+                 "[{\"Type\":\"PET\",\"Id\":0,\"NumberWin\":2,\"NumberCoinReplace\":5}]}",
+                 "r.json", items);
+         },
          1, 31, "ids 1 to 6"},
-        {"an unknown field", [&] { DataTableLoader::ParseDataShopSkin(
-                                       "{\"listDataShopHats\": [], \"listDataShopSkins\": [],\n"
-                                       "\"listDataShopPets\": [], \"listDataShopSkills\": [], \"price\": 3}", "s.json", items); },
+        {"an unknown field",
+         [&] {
+             DataTableLoader::ParseDataShopSkin(
+                 "{\"listDataShopHats\": [], \"listDataShopSkins\": [],\n"
+                 "\"listDataShopPets\": [], \"listDataShopSkills\": [], \"price\": 3}",
+                 "s.json", items);
+         },
          2, 51, "price"},
-        {"a SPIN item no slice gives", [&] {
+        {"a SPIN item no slice gives",
+         [&] {
              DataLuckyWheel w;
              DataTableLoader::ParseDataShopSkin(
-                 "{\"listDataShopHats\": [{\"idSkin\":3,\"typeUnlock\":[\"SPIN\"],\"numberVideoUnlock\":0,"
+                 "{\"listDataShopHats\": "
+                 "[{\"idSkin\":3,\"typeUnlock\":[\"SPIN\"],\"numberVideoUnlock\":0,"
                  "\"numberCoinUnlock\":0,\"levelUnlock\":1}], \"listDataShopSkins\": [],"
-                 "\"listDataShopPets\": [], \"listDataShopSkills\": []}", "s.json", items, &w); },
+                 "\"listDataShopPets\": [], \"listDataShopSkills\": []}",
+                 "s.json", items, &w);
+         },
          1, 48, "no wheel slice"},
     };
     for (const Case& c : cases) {
@@ -101,7 +122,9 @@ TEST(DataTableLoader, BrokenTablesNameTheFileAndThePlace) {
             EXPECT_EQ(e.line(), c.line) << e.what();
             EXPECT_EQ(e.column(), c.column) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-            EXPECT_EQ(std::string(e.what()).rfind(e.file() + ":" + std::to_string(c.line) + ":", 0), 0u) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind(e.file() + ":" + std::to_string(c.line) + ":", 0),
+                      0u)
+                << e.what();
         }
     }
 }
@@ -113,7 +136,8 @@ TEST(DataTableLoader, AMissingTableFileIsAnErrorNamingIt) {
     } catch (const DataTableError& e) {
         EXPECT_EQ(e.file(), "data/textures.json");
     }
-    EXPECT_FALSE(DataTableLoader::TryLoadAll(std::filesystem::temp_directory_path() / "drift-no-assets"));
+    EXPECT_FALSE(
+        DataTableLoader::TryLoadAll(std::filesystem::temp_directory_path() / "drift-no-assets"));
 }
 
 TEST(DataTables, IconLookups) {
@@ -134,7 +158,8 @@ TEST(DataTables, WheelDrawsEverySliceAndNeverTheCount) {
     w.ListDataRewrds.resize(8);
     drift::Random::Seed(7);
     std::set<int> seen;
-    for (int i = 0; i < 2000; ++i) seen.insert(w.GetIdLuckyWheel());
+    for (int i = 0; i < 2000; ++i)
+        seen.insert(w.GetIdLuckyWheel());
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 

@@ -60,7 +60,8 @@ TEST_F(PlayerDataTest, ItemKeysOwnershipAndEquipping) {
     EXPECT_EQ(data.GetNumberWatchVideoSkin(TypeEquipment::SKILL, 3), 2);
     EXPECT_EQ(data.GetNumberWatchVideoSkin(TypeEquipment::SKILL, 2), 0);
 
-    for (int id : {9, 3, 7}) data.SetUnlockSkin(TypeEquipment::HAT, id);
+    for (int id : {9, 3, 7})
+        data.SetUnlockSkin(TypeEquipment::HAT, id);
     data.SetUnlockSkin(TypeEquipment::HAT, 10); // not a character look
     EXPECT_EQ(data.GetAllUnlockSkin(), (std::vector<int>{3, 7, 9}));
 }
@@ -72,10 +73,14 @@ TEST_F(PlayerDataTest, BooleansAreStoredAsOneAndZero) {
         void (PlayerDataManager::*set)(bool);
         bool (PlayerDataManager::*get)();
     };
-    for (const Case& c : {Case{"SoundSetting", &PlayerDataManager::SetSoundSetting, &PlayerDataManager::GetSoundSetting},
-                          Case{"MusicSetting", &PlayerDataManager::SetMusicSetting, &PlayerDataManager::GetMusicSetting},
-                          Case{"ViberateSetting", &PlayerDataManager::SetViberateSetting, &PlayerDataManager::GetViberateSetting},
-                          Case{"FreeSpin", &PlayerDataManager::SetFreeSpin, &PlayerDataManager::GetFreeSpin}}) {
+    for (const Case& c :
+         {Case{"SoundSetting", &PlayerDataManager::SetSoundSetting,
+               &PlayerDataManager::GetSoundSetting},
+          Case{"MusicSetting", &PlayerDataManager::SetMusicSetting,
+               &PlayerDataManager::GetMusicSetting},
+          Case{"ViberateSetting", &PlayerDataManager::SetViberateSetting,
+               &PlayerDataManager::GetViberateSetting},
+          Case{"FreeSpin", &PlayerDataManager::SetFreeSpin, &PlayerDataManager::GetFreeSpin}}) {
         SCOPED_TRACE(c.key);
         (data.*c.set)(false);
         EXPECT_EQ(Store().GetInt(c.key, -5), 0);
@@ -146,7 +151,8 @@ TEST_F(PlayerDataTest, WalletEvents) {
         profile.AddKey(c.amount, "chest");
         keys += c.amount;
         EXPECT_EQ(profile.GetKey(), keys);
-        EXPECT_EQ(raised, c.raises ? std::vector<TypeItem>{TypeItem::Key} : std::vector<TypeItem>{});
+        EXPECT_EQ(raised,
+                  c.raises ? std::vector<TypeItem>{TypeItem::Key} : std::vector<TypeItem>{});
     }
 }
 
@@ -170,7 +176,8 @@ TEST_F(PlayerDataTest, LevelRecordIsReadOnceThenHeldAndStoredOnEverySet) {
     PlayerDataManager next; // next run
     drift::Log::ClearRecent();
     EXPECT_EQ(next.GetDataLevel().displayLevel, 20);
-    EXPECT_TRUE(drift::Log::Contains("PlayerDataManager GetDataLevel() datalevelJson {\"level\":7"));
+    EXPECT_TRUE(
+        drift::Log::Contains("PlayerDataManager GetDataLevel() datalevelJson {\"level\":7"));
     Store().SetString("DataLevel", "{}");
     EXPECT_EQ(next.GetDataLevel().displayLevel, 20) << "held in memory after the first read";
 }

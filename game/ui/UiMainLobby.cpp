@@ -190,7 +190,15 @@ void UiMainLobby::OnRewardGift(int /*amount*/) {
     std::optional<RewardEndGame> item =
         data->Tables() ? DrawGiftItem(*data, data->Tables()->shopSkin, roll) : std::nullopt;
     if (item) {
-        if (auto* ui = UiController::Main()) ui->OpenPopupReward(*item, TypeDialogReward::LUCKY_WHEEL);
+        auto* ui = UiController::Main();
+        if (ui && ui->PopupRewardEndGame) {
+            ui->OpenPopupReward(*item, TypeDialogReward::LUCKY_WHEEL);
+        } else if (auto* dialog = PopupDialogCanvas::Instance()) {
+            // Until the reward popup is part of the build the player still learns what came.
+            const std::string name =
+                data->dataTexture ? data->dataTexture->GetName(item->Type, item->Id) : "";
+            dialog->Show(name.empty() ? "A new item!" : "New item: " + name + "!");
+        }
         data->SetUnlockSkin(item->Type, item->Id);
         drift::Log::Info("Gift: {} {}", TypeEquipmentName(item->Type), item->Id);
         return;

@@ -6,6 +6,7 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ads/IAdRewards.h"
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/Screens.h"
 #include "game/ui/UICanvasPopup.h"
@@ -185,6 +186,18 @@ TEST_F(ScreenTest, LoadingCoverAndScreensNotBuiltYet) {
     ui->OpenLevelSelector();
     EXPECT_TRUE(Log::Contains(LogLevel::Info, "The lucky wheel is not part of this build yet"));
     EXPECT_TRUE(Log::Contains(LogLevel::Info, "The level selector is not part of this build yet"));
+}
+
+TEST_F(ScreenTest, DesktopAdvertAnswersAVideoAndPaysOutASecondLater) {
+    std::vector<int> paid;
+    EXPECT_EQ(AdRewards::Get().ShowAdsReward([&](int amount) { paid.push_back(amount); }, "test"),
+              RewardAdStatus::ShowVideoReward);
+    Time::SetTimeScale(0); // real time: a paused game still gets its reward
+    Seconds(0.9f);
+    EXPECT_TRUE(paid.empty());
+    Seconds(0.2f);
+    Time::SetTimeScale(1);
+    EXPECT_EQ(paid, std::vector<int>{1});
 }
 
 class WaitingCanvasTest : public ScreenTest {

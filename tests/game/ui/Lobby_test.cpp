@@ -297,6 +297,15 @@ TEST_F(LobbyTest, GiftRewardPaysCoinsOrOpensTheRewardPopupWithTheUnlockedItem) {
     }
     EXPECT_GT(coinGifts, 15) << "items are the rarer prize";
     EXPECT_LT(coinGifts, 30);
+
+    // Without the reward popup in the build, the message dialog names the item.
+    ui->PopupRewardEndGame = nullptr;
+    drift::Log::ClearRecent();
+    for (int i = 0; i < 40 && !drift::Log::Contains("Gift: SKIN") && !drift::Log::Contains("Gift: HAT"); ++i)
+        lobby->OnRewardGift(1);
+    auto* dialog = PopupDialogCanvas::Instance();
+    ASSERT_TRUE(dialog->isShow());
+    EXPECT_EQ(dialog->text->text.rfind("New item: ", 0), 0u) << dialog->text->text;
 }
 
 TEST_F(LobbyTest, DialogClosesAndLobbyButtonsPlayTheButtonSound) {

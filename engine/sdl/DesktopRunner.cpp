@@ -72,19 +72,33 @@ int RunDesktop(Engine& engine, const DesktopOptions& opt) {
     if (o.headless && o.screenshot.empty()) return RunHeadless(engine, o);
     if (o.headless && o.frames < 0) o.frames = 1; // an offscreen run ends with its picture
 
-    if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    bool video = false;
+    if (o.headless) {
+        // Never a real window, whatever the environment asks for. The dummy driver comes first:
+        // the offscreen one loads graphics libraries a picture does not need.
+        for (const char* driver : {"dummy", "offscreen"}) {
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+            if ((video = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0)) break;
+        }
+        if (!video && SDL_Init(SDL_INIT_EVENTS) != 0) {
+            Log::Error("SDL could not start: {}", SDL_GetError());
+            return 1;
+        }
+    } else if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error("No window could be opened ({}); try --headless", SDL_GetError());
         return 1;
+    } else {
+        video = true;
     }
     IMG_Init(IMG_INIT_PNG);
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (o.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    SDL_Window* window = video ? SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                                  SDL_WINDOWPOS_CENTERED, o.width, o.height, flags)
+                               : nullptr;
     SDL_Surface* offscreen = nullptr;
     SDL_Renderer* renderer = nullptr;
     if (window) {
@@ -96,7 +110,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& opt) {
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer && o.headless) {
-        // No offscreen driver: a plain surface is as good a target for a picture.
+        // No headless video driver: a plain surface is as good a target for a picture.
         offscreen =
             SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (offscreen) renderer = SDL_CreateSoftwareRenderer(offscreen);

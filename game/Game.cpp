@@ -68,13 +68,10 @@ void Install(Engine& engine, const GameOptions& options) {
     // The single-instance templates the game creates on first use.
     SoundManager::RegisterTemplate();
 
+    // The game still runs on broken tables (logged by the loader); what needs them shows nothing.
     std::shared_ptr<const GameDataTables> tables;
-    try {
-        tables = std::make_shared<const GameDataTables>(DataTableLoader::LoadAll(Assets::Root()));
-    } catch (const std::exception& error) {
-        // The game still runs on broken tables; what needs them shows nothing.
-        Log::Error("{}", error.what());
-    }
+    if (auto loaded = DataTableLoader::TryLoadAll(Assets::Root()))
+        tables = std::make_shared<const GameDataTables>(std::move(*loaded));
 
     std::vector<SceneDefinition> scenes;
     const int startLevel = options.startLevel;

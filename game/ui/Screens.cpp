@@ -27,8 +27,6 @@ constexpr Color kCream = Color::Hex(0xFFF4DE);
 constexpr Color kGold = Color::Hex(0xFFC93C);
 constexpr Color kWhite = Color::White();
 
-const char* Art(const char* name) { return name; }
-
 // Anchors given as one point of the parent (0..1), the widget's pivot at that point.
 struct Place {
     Vec2 anchor{0.5f, 0.5f};
@@ -91,7 +89,7 @@ Button* MakeButton(GameObject* parent, const std::string& name, const Place& pla
 // A round icon button with its caption under it.
 Button* IconButton(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
                    const std::string& icon, const std::string& caption) {
-    Button* button = MakeButton(parent, name, {anchor, position, {170, 172}}, Art("art/ui/button_round.svg"));
+    Button* button = MakeButton(parent, name, {anchor, position, {170, 172}}, "art/ui/button_round.svg");
     AddImage(Widget("Icon", &button->gameObject(), {{0.5f, 0.5f}, {0, 8}, {104, 104}}), icon);
     Label(&button->gameObject(), "Caption", {{0.5f, 0}, {0, -34}, {240, 56}}, caption, 40, kWhite)
         ->gameObject();
@@ -111,7 +109,7 @@ std::vector<Ref<Image>> KeySlots(GameObject* strip, float slot, float spacing) {
     for (int i = 0; i < 3; ++i) {
         GameObject* key = Widget("Key" + std::to_string(i + 1), strip,
                                  {{0.5f, 0.5f}, {(i - 1) * spacing, 0}, {slot, slot}});
-        slots.push_back(AddImage(key, Art("art/ui/key_slot.svg")));
+        slots.push_back(AddImage(key, "art/ui/key_slot.svg"));
     }
     return slots;
 }
@@ -165,7 +163,7 @@ void AddMotion(GameObject* object, UiLoopMotion::Kind kind, float amount, float 
 
 void BuildBackdrop() {
     GameObject* backdrop = RootCanvas("Backdrop", Screens::kBackdropOrder);
-    AddImage(Stretched("LobbyBackground", backdrop), Art("art/ui/lobby_background.svg"))
+    AddImage(Stretched("LobbyBackground", backdrop), "art/ui/lobby_background.svg")
         ->preserveAspect = false;
 }
 
@@ -190,23 +188,23 @@ UiMainLobby* BuildLobby(GameObject* canvas) {
     lobby->btnHide = play;
 
     lobby->btnLuckySpin = IconButton(root, "BtnLuckySpin", {0, 1}, {130, -400},
-                                     Art("art/ui/spin.svg"), "SPIN");
+                                     "art/ui/spin.svg", "SPIN");
     lobby->btnSkin = IconButton(root, "BtnSkin", {0, 1}, {130, -640},
-                                Art("art/ui/shop_bag.svg"), "SHOP");
+                                "art/ui/shop_bag.svg", "SHOP");
     lobby->btnSetting = IconButton(root, "BtnSetting", {1, 1}, {-130, -400},
-                                   Art("art/ui/gear.svg"), "SETTINGS");
+                                   "art/ui/gear.svg", "SETTINGS");
     lobby->btnGift = IconButton(root, "BtnGift", {1, 1}, {-130, -640},
-                                Art("art/ui/gift.svg"), "GIFT");
+                                "art/ui/gift.svg", "GIFT");
     // The gift is paid by a video: a small video badge on its corner.
     AddImage(Widget("VideoBadge", &lobby->btnGift->gameObject(), {{1, 0}, {-6, 40}, {74, 74}}),
-             Art("art/ui/video.svg"));
+             "art/ui/video.svg");
 
     // Play arrows on both sides of the call point at it.
     GameObject* left = Widget("AnimationLeft", area, {{0.5f, 0}, {-420, 150}, {110, 110}});
-    AddImage(left, Art("art/ui/play.svg"));
+    AddImage(left, "art/ui/play.svg");
     AddMotion(left, UiLoopMotion::Kind::Bob, 14, 0.9f);
     GameObject* right = Widget("AnimationRight", area, {{0.5f, 0}, {420, 150}, {110, 110}});
-    AddImage(right, Art("art/ui/play.svg"));
+    AddImage(right, "art/ui/play.svg");
     right->transform().SetLocalScale({-1, 1, 1});
     AddMotion(right, UiLoopMotion::Kind::Bob, 14, 0.9f);
     lobby->AnimationLeft = left;
@@ -214,7 +212,7 @@ UiMainLobby* BuildLobby(GameObject* canvas) {
 
     // The key strip: three slots on a panel under the top bar, clear of the board.
     GameObject* strip = Widget("KeyStrip", root, {{0.5f, 1}, {0, -250}, {400, 130}});
-    AddImage(strip, Art("art/ui/panel.svg"), Color{1, 1, 1, 0.92f})->preserveAspect = false;
+    AddImage(strip, "art/ui/panel.svg", Color{1, 1, 1, 0.92f})->preserveAspect = false;
     lobby->listImgKeys = KeySlots(strip, 100, 120);
     return lobby;
 }
@@ -227,21 +225,21 @@ UiTop* BuildTopBar(GameObject* canvas) {
     // One row along the top edge, left to right: coins, the level label, the slot the key strip
     // slides into, the level selector.
     GameObject* coins = Widget("Coins", root, {{0, 1}, {24, -40}, {300, 116}, {0, 1}});
-    AddImage(coins, Art("art/ui/panel.svg"))->preserveAspect = false;
+    AddImage(coins, "art/ui/panel.svg")->preserveAspect = false;
     GameObject* coinIcon = Widget("IconCoin", coins, {{0, 0.5f}, {56, 0}, {92, 92}});
-    AddImage(coinIcon, Art("art/ui/coin.svg"));
+    AddImage(coinIcon, "art/ui/coin.svg");
     top->transCoin = coinIcon;
     top->txtGold = Label(coins, "TxtGold", {{0, 0.5f}, {200, 0}, {196, 100}}, "0", 58, kInk);
     top->coinGameObject = coins;
 
     GameObject* frame = Widget("LevelFrame", root, {{0, 1}, {340, -40}, {320, 116}, {0, 1}});
-    AddImage(frame, Art("art/ui/button_secondary.svg"))->preserveAspect = false;
+    AddImage(frame, "art/ui/button_secondary.svg")->preserveAspect = false;
     top->textLevel = Label(frame, "TextLevel", {{0.5f, 0.5f}, {0, 4}, {300, 100}}, "LEVEL 1", 54, kWhite);
     top->textLevel->wrap = false;
 
     // The level selector at the top right.
     top->btnSelectLevel = MakeButton(root, "BtnSelectLevel", {{1, 1}, {-30, -40}, {120, 122}, {1, 1}},
-                                     Art("art/ui/button_round.svg"));
+                                     "art/ui/button_round.svg");
     // Its icon: a two-by-two grid of level tiles.
     for (int i = 0; i < 4; ++i) {
         GameObject* tile = Widget("Tile" + std::to_string(i + 1), &top->btnSelectLevel->gameObject(),
@@ -251,14 +249,14 @@ UiTop* BuildTopBar(GameObject* canvas) {
 
     // The settings of the top bar: the lobby has its own button, so this one starts hidden.
     top->btnSetting = MakeButton(root, "BtnSetting", {{1, 1}, {-180, -40}, {120, 122}, {1, 1}},
-                                 Art("art/ui/button_round.svg"));
+                                 "art/ui/button_round.svg");
     AddImage(Widget("Icon", &top->btnSetting->gameObject(), {{0.5f, 0.5f}, {0, 6}, {78, 78}}),
-             Art("art/ui/gear.svg"));
+             "art/ui/gear.svg");
     top->btnSetting->gameObject().SetActive(false);
 
     // The key strip slides down from above the screen into its slot when a key arrives.
     GameObject* keys = Widget("ObjKey", root, {{1, 1}, {-170, UiTop::kKeyStripHidden}, {236, 100}, {1, 1}});
-    AddImage(keys, Art("art/ui/panel.svg"))->preserveAspect = false;
+    AddImage(keys, "art/ui/panel.svg")->preserveAspect = false;
     top->listImgKeys = KeySlots(keys, 62, 70);
     top->objKey = keys->GetComponent<RectTransform>();
     return top;
@@ -268,7 +266,7 @@ GameObject* BuildLoadingCover() {
     GameObject* canvas = RootCanvas("LoadingCanvas", Screens::kLoadingOrder);
     GameObject* cover = Stretched("Loading", canvas);
     // The cover swallows taps while a level loads.
-    AddImage(cover, Art("art/ui/loading_cover.svg"), kWhite, true)->preserveAspect = false;
+    AddImage(cover, "art/ui/loading_cover.svg", kWhite, true)->preserveAspect = false;
     // The bar runs over the track drawn in the cover.
     GameObject* bar = Widget("Bar", cover, {{0.5f, 0}, {0, 392}, {688, 44}});
     auto* fill = AddImage(bar, "", kGold);
@@ -288,7 +286,7 @@ void BuildWaitingCanvas(GameObject& root) {
     Button* dim = CreateDimmedBackground(root, 0.6f, "Dim");
     dim->pressedScale = 1;
     GameObject* spinner = Widget("Spinner", &root, {{0.5f, 0.5f}, {0, 60}, {180, 180}});
-    AddImage(spinner, Art("art/ui/coin.svg"));
+    AddImage(spinner, "art/ui/coin.svg");
     AddMotion(spinner, UiLoopMotion::Kind::Spin, 240, 1);
     auto* waiting = root.AddComponent<WaitingCanvas>();
     waiting->text = Label(&root, "Text", {{0.5f, 0.5f}, {0, -110}, {900, 100}}, "", 56, kWhite);
@@ -300,11 +298,11 @@ void BuildDialogCanvas(GameObject& root) {
     root.AddComponent<UIPopUpTop>();
     Button* dim = CreateDimmedBackground(root, 0.65f, "Dim");
     GameObject* panel = Widget("Panel", &root, {{0.5f, 0.5f}, {0, 0}, {760, 520}});
-    AddImage(panel, Art("art/ui/panel.svg"), kWhite, true)->preserveAspect = false;
+    AddImage(panel, "art/ui/panel.svg", kWhite, true)->preserveAspect = false;
     auto* dialog = root.AddComponent<PopupDialogCanvas>();
     dialog->text = Label(panel, "Text", {{0.5f, 0.5f}, {0, 70}, {680, 220}}, "", 72, kInk);
     Button* close = MakeButton(panel, "BtnClose", {{0.5f, 0}, {0, 110}, {340, 128}},
-                               Art("art/ui/button_primary.svg"));
+                               "art/ui/button_primary.svg");
     Label(&close->gameObject(), "Text", {{0.5f, 0.5f}, {0, 8}, {320, 100}}, "OK", 64, kWhite);
     dialog->btnClose = close;
     // Tapping outside the panel closes the dialog as well.

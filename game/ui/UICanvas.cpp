@@ -32,9 +32,9 @@ void UICanvas::SetActionClose(Action action) {
     if (action) actionClose().push_back(std::move(action));
 }
 
-drift::Transform& UICanvas::Rect() {
-    if (!_rect) _rect = &transform();
-    return *_rect;
+drift::RectTransform* UICanvas::Rect() {
+    if (!_rect) _rect = GetComponent<drift::RectTransform>();
+    return _rect.get();
 }
 
 std::vector<UICanvas::Action>& UICanvas::actionOpen() {

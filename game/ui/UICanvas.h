@@ -3,6 +3,7 @@
 // shown and hidden through Show, which also brings them to the front of their canvas and runs
 // the one-shot actions queued for the next opening or closing.
 #include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
 
 #include <functional>
 #include <memory>
@@ -28,7 +29,8 @@ public:
     void SetActionClose(Action action);
 
     bool IsShow() const { return isShow; }
-    drift::Transform& Rect();
+    // The screen's rectangle, found on first use; null for a screen placed without one.
+    drift::RectTransform* Rect();
 
     // Pending one-shot actions, for screens that need to inspect them.
     std::size_t PendingOpenActions() const { return _actionOpen ? _actionOpen->size() : 0; }
@@ -45,7 +47,7 @@ private:
     void BringToFront();
     static void RunTop(std::vector<Action>* stack);
 
-    drift::Transform* _rect = nullptr;
+    drift::Ref<drift::RectTransform> _rect;
     std::unique_ptr<std::vector<Action>> _actionOpen;
     std::unique_ptr<std::vector<Action>> _actionClose;
 };

@@ -110,6 +110,21 @@ TEST(Player, SlidesUntilAWallAndSnapsOntoTheLastCell) {
     }
 }
 
+TEST(Player, ALevelsThrustChangesTheSpeedButNotWhereTheCharacterStops) {
+    for (float thrust : {20.0f, 37.0f, 50.0f, 80.0f, 99.0f}) {
+        level::Level lvl = Board::Parse("name: Fast\n\n##########\n#@.......#\n#*########\n#E########\n");
+        lvl.thrust = thrust;
+        Board b(lvl);
+        EXPECT_EQ(b.player->thrust, thrust);
+        for (int from = 1; from <= 4; ++from) {
+            b.player->transform().SetPosition(b.CellCentre({from, 1}));
+            b.Step(2);
+            ASSERT_TRUE(b.Move(MovingDirection::RIGHT)) << thrust;
+            EXPECT_TRUE(AtCell(b, {8, 1})) << "thrust " << thrust << " from column " << from;
+        }
+    }
+}
+
 TEST(Player, ASwipeWithinFiftyMillisecondsOfAStopIsDropped) {
     Board b(kRoom);
     Input::QueueKey(Key::Up);

@@ -1,5 +1,7 @@
 // The desktop program in a real window under Xvfb: a mouse drag sent with xdotool must reach the
 // engine as a touch that began, moved and ended at the right pixels.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -112,78 +114,143 @@ bool WaitFor(const std::function<bool()>& done, double seconds) {
     return done();
 }
 
-TEST(DesktopWindow, AMouseDragReachesTheEngineAsATouchAtTheRightPixels) {
-    std::string xvfb = Which("Xvfb"), xdotool = Which("xdotool");
-    if (xvfb.empty() || xdotool.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    fs::path bin = DRIFT_TEST_BINARY_DIR;
-    ASSERT_TRUE(fs::exists(bin / "drift")) << "build the drift program first";
+// Xvfb on a free display and the program in a window on it, both stopped at the end.
+class DesktopWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        xvfb_ = Which("Xvfb");
+        xdotool_ = Which("xdotool");
+        if (xvfb_.empty() || xdotool_.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        ASSERT_TRUE(fs::exists(bin_ / "drift")) << "build the drift program first";
+        scratch_ = fs::temp_directory_path() /
+                   ("drift-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+        fs::create_directories(scratch_ / "data");
 
-    fs::path scratch = fs::temp_directory_path() / ("drift-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(scratch / "data");
+        // Xvfb picks a free display and writes its number to the pipe.
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        server_ = std::make_unique<Child>(
+            std::vector<std::string>{xvfb_, "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                     "1280x1440x24", "-nolisten", "tcp"},
+            std::vector<std::string>{}, scratch_ / "xvfb.log", fds[1]);
+        ::close(fds[1]);
+        ASSERT_TRUE(server_->running());
+        std::string number;
+        char c;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        ASSERT_FALSE(number.empty()) << ReadAll(scratch_ / "xvfb.log");
+        display_ = ":" + number;
+    }
+    void TearDown() override {
+        game_.reset();
+        server_.reset();
+        std::error_code ec;
+        if (!scratch_.empty()) fs::remove_all(scratch_, ec);
+    }
 
-    // Xvfb picks a free display and writes its number to the pipe.
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    Child server({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1440x24",
-                  "-nolisten", "tcp"},
-                 {}, scratch / "xvfb.log", fds[1]);
-    ::close(fds[1]);
-    ASSERT_TRUE(server.running());
-    std::string number;
-    char c;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    ::close(fds[0]);
-    ASSERT_FALSE(number.empty()) << ReadAll(scratch / "xvfb.log");
-    std::string display = ":" + number;
+    // Starts the program with extra options and waits for its window.
+    void StartGame(std::vector<std::string> extra) {
+        std::vector<std::string> args{
+            (bin_ / "drift").string(),    "--debug",  "--data-dir",
+            (scratch_ / "data").string(), "--assets", (bin_ / "assets").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        game_ = std::make_unique<Child>(
+            args, std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, log());
+        ASSERT_TRUE(game_->running());
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                window_ =
+                    Shell(xdo() + "search --onlyvisible --name '^Drift$' 2>/dev/null | head -n 1");
+                while (!window_.empty() && (window_.back() == '\n' || window_.back() == ' '))
+                    window_.pop_back();
+                return !window_.empty();
+            },
+            20))
+            << ReadAll(log());
+    }
+    std::string xdo() const { return "DISPLAY=" + display_ + " " + xdotool_ + " "; }
+    void Xdo(const std::string& args) const { Shell(xdo() + args); }
+    fs::path log() const { return scratch_ / "drift.log"; }
+    std::string Log() const { return ReadAll(log()); }
+    // Asks the program to quit as a window manager would, and waits for it.
+    void StopGame() { game_.reset(); }
 
-    fs::path log = scratch / "drift.log";
-    Child game({(bin / "drift").string(), "--debug", "--data-dir", (scratch / "data").string(),
-                "--assets", (bin / "assets").string()},
-               {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, log);
-    ASSERT_TRUE(game.running());
+    fs::path bin_ = DRIFT_TEST_BINARY_DIR;
+    fs::path scratch_;
+    std::string xvfb_, xdotool_, display_, window_;
+    std::unique_ptr<Child> server_, game_;
+    static inline int counter_ = 0;
+};
 
-    std::string env = "DISPLAY=" + display + " ";
-    std::string window;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            window = Shell(env + xdotool +
-                           " search --onlyvisible --name '^Drift$' 2>/dev/null | head -n 1");
-            while (!window.empty() && (window.back() == '\n' || window.back() == ' '))
-                window.pop_back();
-            return !window.empty();
-        },
-        20))
-        << ReadAll(log);
-    std::string geometry = Shell(env + xdotool + " getwindowgeometry --shell " + window);
+void Pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+TEST_F(DesktopWindow, AMouseDragReachesTheEngineAsATouchAtTheRightPixels) {
+    StartGame({});
+    std::string geometry = Shell(xdo() + "getwindowgeometry --shell " + window_);
     EXPECT_NE(geometry.find("WIDTH=540"), std::string::npos) << geometry;
     EXPECT_NE(geometry.find("HEIGHT=960"), std::string::npos) << geometry;
 
     // Let the first frames run, then drag from (100, 200) to (220, 400) in window coordinates.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    auto x = [&](const std::string& args) { Shell(env + xdotool + " " + args); };
-    x("mousemove --window " + window + " 100 200");
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    x("mousedown 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    x("mousemove --window " + window + " 160 300");
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    x("mousemove --window " + window + " 220 400");
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    x("mouseup 1");
+    Pause(500);
+    Xdo("mousemove --window " + window_ + " 100 200");
+    Pause(150);
+    Xdo("mousedown 1");
+    Pause(150);
+    Xdo("mousemove --window " + window_ + " 160 300");
+    Pause(150);
+    Xdo("mousemove --window " + window_ + " 220 400");
+    Pause(150);
+    Xdo("mouseup 1");
 
-    bool ended = WaitFor([&] { return ReadAll(log).find("Touch ended") != std::string::npos; }, 10);
-    game.Stop();
-    server.Stop();
-    std::string text = ReadAll(log);
+    bool ended = WaitFor([&] { return Log().find("Touch ended") != std::string::npos; }, 10);
+    StopGame();
+    std::string text = Log();
     ASSERT_TRUE(ended) << text;
     // The engine reports pixels from the bottom left: y = 960 - window y.
     EXPECT_NE(text.find("Touch began finger 0 at (100, 760)"), std::string::npos) << text;
-    EXPECT_TRUE(std::regex_search(text, std::regex(R"(Touch moved finger 0 at \(160, 660\))")))
-        << text;
+    EXPECT_NE(text.find("Touch moved finger 0 at (160, 660)"), std::string::npos) << text;
     EXPECT_NE(text.find("Touch ended finger 0 at (220, 560)"), std::string::npos) << text;
-    std::error_code ec;
-    fs::remove_all(scratch, ec);
+}
+
+TEST_F(DesktopWindow, AWiderWindowLetterboxesAndClosingWritesTheLastFrame) {
+    fs::path png = scratch_ / "closed.png";
+    StartGame({"--screenshot", png.string()});
+    Pause(500);
+    Xdo("windowsize " + window_ + " 900 960");
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return Shell(xdo() + "getwindowgeometry --shell " + window_).find("WIDTH=900") !=
+                   std::string::npos;
+        },
+        5));
+    Pause(500);
+    StopGame();
+    ASSERT_TRUE(fs::exists(png)) << Log();
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    auto at = [&](int x, int y) {
+        return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x] & 0xffffff;
+    };
+    EXPECT_EQ(s->w, 900);
+    // 540 x 960 of content in the middle, black bars of 180 pixels on either side.
+    for (int y : {10, 480, 950}) {
+        EXPECT_EQ(at(5, y), 0u);
+        EXPECT_EQ(at(175, y), 0u);
+        EXPECT_EQ(at(725, y), 0u);
+        EXPECT_EQ(at(895, y), 0u);
+    }
+    int lit = 0;
+    for (int y = 0; y < 960; y += 40)
+        for (int x = 185; x < 715; x += 40)
+            lit += at(x, y) != 0;
+    EXPECT_GT(lit, 50);
+    SDL_FreeSurface(s);
+    SDL_FreeSurface(loaded);
 }
 
 } // namespace

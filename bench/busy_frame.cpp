@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/Game.h"
 #include "game/board/PushBox.h"
 #include "game/core/GameManager.h"
@@ -56,7 +56,8 @@ struct Game {
 
     Game() {
         Log::SetQuiet(true);
-        const fs::path data = fs::temp_directory_path() / ("drift-bench-" + std::to_string(getpid()));
+        const fs::path data =
+            fs::temp_directory_path() / ("drift-bench-" + std::to_string(getpid()));
         fs::remove_all(data);
         Files::SetDataFolder(data);
         Assets::SetRoot(BuiltAssets());
@@ -82,7 +83,9 @@ struct Game {
         // A new load only once the previous one has reported.
         engine.StepUntil([this] { return Level() != nullptr; }, 600);
         GameManager::Instance->LoadLevelWithIndex(level);
-        engine.StepUntil([this] { return Level() && Level()->gameObject().scene()->buildIndex() == level; }, 600);
+        engine.StepUntil(
+            [this] { return Level() && Level()->gameObject().scene()->buildIndex() == level; },
+            600);
         GameManager::Instance->StartCurrentLevel();
         engine.Step(kFrame);
     }

@@ -24,9 +24,9 @@ namespace drift::game {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kLoadFrames = 600;        // 10 s of game time for a level to load and report
-constexpr int kMoveFrames = 60 * 20;    // a single slide ends long before this
-constexpr int kEndFrames = 60 * 5;      // after the last move: the win and the end screen
+constexpr int kLoadFrames = 600;     // 10 s of game time for a level to load and report
+constexpr int kMoveFrames = 60 * 20; // a single slide ends long before this
+constexpr int kEndFrames = 60 * 5;   // after the last move: the win and the end screen
 constexpr float kSwipePixels = 200;
 
 struct Outcome {
@@ -59,10 +59,18 @@ int State() {
 void Swipe(Engine& engine, level::Direction d, long& frames) {
     Vec2 delta;
     switch (d) {
-    case level::Direction::Left: delta = {-kSwipePixels, 0}; break;
-    case level::Direction::Right: delta = {kSwipePixels, 0}; break;
-    case level::Direction::Up: delta = {0, kSwipePixels}; break;
-    case level::Direction::Down: delta = {0, -kSwipePixels}; break;
+    case level::Direction::Left:
+        delta = {-kSwipePixels, 0};
+        break;
+    case level::Direction::Right:
+        delta = {kSwipePixels, 0};
+        break;
+    case level::Direction::Up:
+        delta = {0, kSwipePixels};
+        break;
+    case level::Direction::Down:
+        delta = {0, -kSwipePixels};
+        break;
     }
     const Vec2 start{Input::screenWidth() / 2.0f, Input::screenHeight() / 2.0f};
     Input::QueueTouch(0, start, TouchPhase::Began);
@@ -94,8 +102,10 @@ Outcome PlayLevel(Engine& engine, int index, const level::HintLine* hint) {
     if (!built || built->buildIndex() != index) return {false, "the level could not be built"};
 
     UiController* ui = gm->GetUiController();
-    if (ui && ui->UiMainLobby) ui->UiMainLobby->OnClickBtnPlay();
-    else gm->StartCurrentLevel();
+    if (ui && ui->UiMainLobby)
+        ui->UiMainLobby->OnClickBtnPlay();
+    else
+        gm->StartCurrentLevel();
     engine.Step(kFrame);
     ++out.frames;
     if (State() != static_cast<int>(GameState::IN_GAME)) return {false, "play did not start"};
@@ -107,9 +117,11 @@ Outcome PlayLevel(Engine& engine, int index, const level::HintLine* hint) {
 
     for (level::Direction d : hint->directionList) {
         if (decided()) break;
-        if (!StepUntil(engine, [&] { return player->isAcceptingMoveInput || decided(); }, kMoveFrames,
-                       out.frames))
-            return {false, "move " + std::to_string(out.moves + 1) + " never ended", out.moves, out.frames};
+        if (!StepUntil(
+                engine, [&] { return player->isAcceptingMoveInput || decided(); }, kMoveFrames,
+                out.frames))
+            return {false, "move " + std::to_string(out.moves + 1) + " never ended", out.moves,
+                    out.frames};
         if (decided()) break;
         Swipe(engine, d, out.frames);
         ++out.moves;
@@ -122,8 +134,9 @@ Outcome PlayLevel(Engine& engine, int index, const level::HintLine* hint) {
                                std::to_string(hint->directionList.size()) + " moves";
         return out;
     }
-    if (!StepUntil(engine, [] { return State() == static_cast<int>(GameState::END_GAME); }, kEndFrames,
-                   out.frames))
+    if (!StepUntil(
+            engine, [] { return State() == static_cast<int>(GameState::END_GAME); }, kEndFrames,
+            out.frames))
         return {false, "won, but the end screen never came", out.moves, out.frames};
     out.passed = true;
     return out;
@@ -145,17 +158,20 @@ int RunAutoplay(Engine& engine, const GameOptions& options) {
     }
 
     long frames = 0;
-    if (!StepUntil(engine, [] { return Level() && State() == static_cast<int>(GameState::LOBBY); },
-                   kLoadFrames, frames)) {
+    if (!StepUntil(
+            engine, [] { return Level() && State() == static_cast<int>(GameState::LOBBY); },
+            kLoadFrames, frames)) {
         std::printf("the game never reached the lobby\n");
         return 1;
     }
 
     const int levels = engine.sceneCountInBuildSettings() - 1;
     const int first = options.firstLevel < 1 ? 1 : options.firstLevel;
-    const int last = options.lastLevel < 0 || options.lastLevel > levels ? levels : options.lastLevel;
+    const int last =
+        options.lastLevel < 0 || options.lastLevel > levels ? levels : options.lastLevel;
     if (first > last) {
-        std::printf("no level in %d-%d (the build has %d)\n", options.firstLevel, options.lastLevel, levels);
+        std::printf("no level in %d-%d (the build has %d)\n", options.firstLevel, options.lastLevel,
+                    levels);
         return 1;
     }
 
@@ -170,8 +186,8 @@ int RunAutoplay(Engine& engine, const GameOptions& options) {
         totalFrames += o.frames;
         if (o.passed) {
             ++passed;
-            std::printf("level %d %s: passed, %d moves, %.2f s of play\n", index, name.c_str(), o.moves,
-                        gameSeconds);
+            std::printf("level %d %s: passed, %d moves, %.2f s of play\n", index, name.c_str(),
+                        o.moves, gameSeconds);
         } else {
             ++failed;
             std::printf("level %d %s: FAILED, %s\n", index, name.c_str(), o.detail.c_str());

@@ -14,5 +14,6 @@ void PlayBlock::OnTriggerEnter2D(Collider2D& other) {
 
 void CollisionBlock::OnCollisionEnter2D(const Collision2D& collision) {
     if (!collision.gameObject().CompareTag("Player")) return;
-    if (auto* player = collision.gameObject().GetComponent<Player>()) player->isJustTeleported = false;
+    if (auto* player = collision.gameObject().GetComponent<Player>())
+        player->isJustTeleported = false;
 }

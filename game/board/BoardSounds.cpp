@@ -4,16 +4,30 @@
 
 namespace BoardSounds {
 namespace {
-SoundManager* S() { return SoundManager::Instance(); }
+SoundManager* S() {
+    return SoundManager::Instance();
+}
 } // namespace
 
-void FootStep() { if (auto* s = S()) s->PlayFootStep(); }
-void PlayerDie() { if (auto* s = S()) s->PlaySoundPlayerDie(); }
+void FootStep() {
+    if (auto* s = S()) s->PlayFootStep();
+}
+void PlayerDie() {
+    if (auto* s = S()) s->PlaySoundPlayerDie();
+}
 void BoxDrag(bool dragging) {
     if (auto* s = S()) dragging ? s->PlaySoundBoxDrag() : s->StopSoundBoxDrag();
 }
-void HitCutObject() { if (auto* s = S()) s->PlaySoundHitCutObject(); }
-void VibrateHitCutObject() { if (auto* s = S()) s->PlayViberateHitCutObject(); }
-void GateOpen() { if (auto* s = S()) s->PlaySoundGateOpen(); }
-void GateEnter() { if (auto* s = S()) s->PlaySoundGateEnter(); }
+void HitCutObject() {
+    if (auto* s = S()) s->PlaySoundHitCutObject();
+}
+void VibrateHitCutObject() {
+    if (auto* s = S()) s->PlayViberateHitCutObject();
+}
+void GateOpen() {
+    if (auto* s = S()) s->PlaySoundGateOpen();
+}
+void GateEnter() {
+    if (auto* s = S()) s->PlaySoundGateEnter();
+}
 } // namespace BoardSounds

@@ -15,7 +15,9 @@ BoxCollider2D* CutObjectOuterCollider::Inner() const {
     return transform().GetChild(0).gameObject().GetComponent<BoxCollider2D>();
 }
 
-void CutObjectOuterCollider::OnTriggerEnter2D(Collider2D& other) { OnTriggerStay2D(other); }
+void CutObjectOuterCollider::OnTriggerEnter2D(Collider2D& other) {
+    OnTriggerStay2D(other);
+}
 
 void CutObjectOuterCollider::OnTriggerStay2D(Collider2D& other) {
     auto* inner = Inner();

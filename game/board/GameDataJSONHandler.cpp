@@ -12,7 +12,9 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-Json Point(Vec3 p) { return Json{{"x", p.x}, {"y", p.y}, {"z", p.z}}; }
+Json Point(Vec3 p) {
+    return Json{{"x", p.x}, {"y", p.y}, {"z", p.z}};
+}
 
 struct Where {
     int line = 1, column = 1;
@@ -36,7 +38,8 @@ Where Locate(const std::string& text, std::size_t byte) {
 }
 
 Vec3 ReadPoint(const Json& j, const std::string& file, const std::string& member) {
-    if (!j.is_object()) Fail(file, {}, member + ": a point must be an object {\"x\", \"y\", \"z\"}");
+    if (!j.is_object())
+        Fail(file, {}, member + ": a point must be an object {\"x\", \"y\", \"z\"}");
     Vec3 p;
     float* fields[] = {&p.x, &p.y, &p.z};
     const char* names[] = {"x", "y", "z"};
@@ -51,9 +54,11 @@ Vec3 ReadPoint(const Json& j, const std::string& file, const std::string& member
 
 std::vector<Vec3> ReadPoints(const Json& root, const char* member, const std::string& file) {
     auto it = root.find(member);
-    if (it == root.end() || !it->is_array()) Fail(file, {}, std::string("\"") + member + "\" must be an array");
+    if (it == root.end() || !it->is_array())
+        Fail(file, {}, std::string("\"") + member + "\" must be an array");
     std::vector<Vec3> out;
-    for (const Json& p : *it) out.push_back(ReadPoint(p, file, member));
+    for (const Json& p : *it)
+        out.push_back(ReadPoint(p, file, member));
     return out;
 }
 
@@ -63,13 +68,16 @@ std::string ObjectListSerializer::ToJson() const {
     Json j;
     j["playerPos"] = Point(playerPos);
     j["playBlockPos"] = Json::array();
-    for (Vec3 p : playBlockPos) j["playBlockPos"].push_back(Point(p));
+    for (Vec3 p : playBlockPos)
+        j["playBlockPos"].push_back(Point(p));
     j["collisionBlockPos"] = Json::array();
-    for (Vec3 p : collisionBlockPos) j["collisionBlockPos"].push_back(Point(p));
+    for (Vec3 p : collisionBlockPos)
+        j["collisionBlockPos"].push_back(Point(p));
     return j.dump();
 }
 
-ObjectListSerializer ObjectListSerializer::FromJson(const std::string& text, const std::string& fileName) {
+ObjectListSerializer ObjectListSerializer::FromJson(const std::string& text,
+                                                    const std::string& fileName) {
     Json root;
     try {
         root = Json::parse(text);

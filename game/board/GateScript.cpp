@@ -20,11 +20,16 @@ void GateScript::openDoor() {
     BoardSounds::GateOpen();
 }
 
-void GateScript::OnTriggerEnter2D(Collider2D& other) { OnReport(other, true); }
-void GateScript::OnTriggerStay2D(Collider2D& other) { OnReport(other, false); }
+void GateScript::OnTriggerEnter2D(Collider2D& other) {
+    OnReport(other, true);
+}
+void GateScript::OnTriggerStay2D(Collider2D& other) {
+    OnReport(other, false);
+}
 
 void GateScript::OnReport(Collider2D& other, bool withSound) {
-    Player* player = other.CompareTag("Player") ? other.gameObject().GetComponent<Player>() : nullptr;
+    Player* player =
+        other.CompareTag("Player") ? other.gameObject().GetComponent<Player>() : nullptr;
     if (!isOpening || !player) {
         isHereAndGateOpen = false;
         return;

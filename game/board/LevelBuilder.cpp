@@ -26,7 +26,16 @@ namespace LevelBuilder {
 namespace {
 
 // Draw order, back to front.
-enum Order { kFloor = 0, kWall = 1, kTarget = 2, kBox = 3, kGate = 3, kPlayer = 5, kArrow = 6, kFx = 7 };
+enum Order {
+    kFloor = 0,
+    kWall = 1,
+    kTarget = 2,
+    kBox = 3,
+    kGate = 3,
+    kPlayer = 5,
+    kArrow = 6,
+    kFx = 7
+};
 
 const Color kFloorIdle = Color::Hex(0xB8C4D2);
 
@@ -51,7 +60,9 @@ BoxCollider2D* AddBox(GameObject& object, Vec2 size, bool trigger) {
     return box;
 }
 
-bool Walkable(Tile t) { return t != Tile::Outside && t != Tile::Wall; }
+bool Walkable(Tile t) {
+    return t != Tile::Outside && t != Tile::Wall;
+}
 
 void BuildFloor(GameObject* root, Vec3 at) {
     GameObject* cell = Child(root, "PlayBlock", at);
@@ -187,7 +198,9 @@ GameObject* Build(const Level& level) {
             const Tile t = level.TileAt(c);
             const Vec3 at = CellPosition(level, c);
             switch (t) {
-            case Tile::Wall: BuildWall(board, at, true); break;
+            case Tile::Wall:
+                BuildWall(board, at, true);
+                break;
             case Tile::Exit:
                 if (!gate) gate = BuildGate(board, at);
                 break;
@@ -195,11 +208,14 @@ GameObject* Build(const Level& level) {
                 // The grid's edge stops the character like a wall wherever it could reach it.
                 bool besideWalkable = false;
                 for (auto d : drift::level::kDirections)
-                    besideWalkable = besideWalkable || Walkable(level.TileAt(drift::level::Neighbour(c, d)));
+                    besideWalkable =
+                        besideWalkable || Walkable(level.TileAt(drift::level::Neighbour(c, d)));
                 if (besideWalkable) BuildWall(board, at, false);
                 break;
             }
-            case Tile::Floor: BuildFloor(board, at); break;
+            case Tile::Floor:
+                BuildFloor(board, at);
+                break;
             default:
                 // Pieces the board does not build yet keep a floor under them.
                 Log::Warn("{}: the piece at column {}, row {} is built as plain floor",
@@ -212,7 +228,8 @@ GameObject* Build(const Level& level) {
 
     for (size_t i = 0; i < level.targets.size(); ++i)
         BuildTarget(board, CellPosition(level, level.targets[i]), static_cast<int>(i));
-    for (const Cell& b : level.boxes) BuildBox(board, CellPosition(level, b));
+    for (const Cell& b : level.boxes)
+        BuildBox(board, CellPosition(level, b));
     Player* player = BuildPlayer(root, CellPosition(level, level.start), level.thrust);
 
     auto* gateScript = gate ? gate->AddComponent<GateScript>() : nullptr;

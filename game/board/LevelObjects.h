@@ -6,7 +6,8 @@
 
 inline drift::GameObject& LevelRootOf(drift::GameObject& object) {
     drift::GameObject* g = &object;
-    while (g->parent()) g = g->parent();
+    while (g->parent())
+        g = g->parent();
     return *g;
 }
 

@@ -7,14 +7,16 @@
 #include "game/level/Level.h"
 #include "game/player/Player.h"
 
+#include "game/board/BoardSounds.h"
 #include <cmath>
 #include <vector>
-#include "game/board/BoardSounds.h"
 
 using namespace drift;
 using drift::level::kCellSize;
 
-void PushBox::Start() { rgbd = GetComponent<Rigidbody2D>(); }
+void PushBox::Start() {
+    rgbd = GetComponent<Rigidbody2D>();
+}
 
 void PushBox::FixedUpdate() {
     // Checked before the step: a box that would cross the centre of its cell towards a gate
@@ -47,9 +49,13 @@ std::vector<PushBox*>& Boxes() {
 long dragDecidedFrame = -1;
 } // namespace
 
-void PushBox::OnEnable() { Boxes().push_back(this); }
+void PushBox::OnEnable() {
+    Boxes().push_back(this);
+}
 
-void PushBox::OnDisable() { std::erase(Boxes(), this); }
+void PushBox::OnDisable() {
+    std::erase(Boxes(), this);
+}
 
 void PushBox::Update() {
     if (dragDecidedFrame == Time::frameCount()) return;
@@ -67,7 +73,9 @@ void PushBox::TransferBackToBlock() {
     }
 }
 
-void PushBox::OnTriggerEnter2D(Collider2D& other) { OnTriggerStay2D(other); }
+void PushBox::OnTriggerEnter2D(Collider2D& other) {
+    OnTriggerStay2D(other);
+}
 
 void PushBox::OnTriggerStay2D(Collider2D& other) {
     if (!other.CompareTag("PlayBlock")) return;
@@ -75,7 +83,9 @@ void PushBox::OnTriggerStay2D(Collider2D& other) {
     isJustTeleported = false;
 }
 
-void PushBox::OnCollisionEnter2D(const Collision2D& collision) { StopOnLastCell(collision); }
+void PushBox::OnCollisionEnter2D(const Collision2D& collision) {
+    StopOnLastCell(collision);
+}
 void PushBox::OnCollisionStay2D(const Collision2D& collision) {
     StopOnLastCell(collision);
     // A row of boxes moves as one; a box running behind another that has slowed below the

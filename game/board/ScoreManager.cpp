@@ -7,11 +7,14 @@
 using namespace drift;
 
 void ScoreManager::Start() {
-    scoreToEndOfThisLevel = static_cast<int>(GameObject::FindGameObjectsWithTag("CutObject").size());
+    scoreToEndOfThisLevel =
+        static_cast<int>(GameObject::FindGameObjectsWithTag("CutObject").size());
     lifeLeft = lifeBeginning;
 }
 
-void ScoreManager::receiveDamage() { lifeLeft -= 1; }
+void ScoreManager::receiveDamage() {
+    lifeLeft -= 1;
+}
 
 void ScoreManager::IncreaseScore() {
     currentScore += 1;
@@ -25,4 +28,6 @@ void ScoreManager::checkGateAndOpen() {
     isDoorOpened = true;
 }
 
-bool ScoreManager::checkLoseLevel() const { return lifeLeft <= 0; }
+bool ScoreManager::checkLoseLevel() const {
+    return lifeLeft <= 0;
+}

@@ -20,8 +20,8 @@ namespace {
 // Looks with a drawing of their own under art/skins.
 constexpr int kLookArtCount = 10;
 constexpr std::string_view kSkinNames[kPlayerSkinCount] = {
-    "hero", "alien", "ninja", "chick", "bear", "gator",
-    "bunny", "fox", "knight", "astronaut", "pirate", "captain"};
+    "hero",  "alien", "ninja",  "chick",     "bear",   "gator",
+    "bunny", "fox",   "knight", "astronaut", "pirate", "captain"};
 } // namespace
 
 std::string_view PlayerSkinName(int index) {
@@ -91,10 +91,18 @@ MovingDirection Player::Launch(Vec2 velocity, MovingDirection direction) {
     return direction;
 }
 
-MovingDirection Player::onSwipeLeft() { return Launch({-thrust, 0}, MovingDirection::LEFT); }
-MovingDirection Player::onSwipeRight() { return Launch({thrust, 0}, MovingDirection::RIGHT); }
-MovingDirection Player::onSwipeUp() { return Launch({0, thrust}, MovingDirection::UP); }
-MovingDirection Player::onSwipeDown() { return Launch({0, -thrust}, MovingDirection::DOWN); }
+MovingDirection Player::onSwipeLeft() {
+    return Launch({-thrust, 0}, MovingDirection::LEFT);
+}
+MovingDirection Player::onSwipeRight() {
+    return Launch({thrust, 0}, MovingDirection::RIGHT);
+}
+MovingDirection Player::onSwipeUp() {
+    return Launch({0, thrust}, MovingDirection::UP);
+}
+MovingDirection Player::onSwipeDown() {
+    return Launch({0, -thrust}, MovingDirection::DOWN);
+}
 
 void Player::SpinUp() {
     // Spinners come with the hazards; until a level carries one there is nothing to wind up.
@@ -128,9 +136,13 @@ Routine Player::AcceptInputAfterDelay() {
     isAcceptingMoveInput = true;
 }
 
-void Player::changeToNotAcceptMoveInput() { isAcceptingMoveInput = false; }
+void Player::changeToNotAcceptMoveInput() {
+    isAcceptingMoveInput = false;
+}
 
-void Player::StopAllCoroutineOfThis() { StopAllRoutines(); }
+void Player::StopAllCoroutineOfThis() {
+    StopAllRoutines();
+}
 
 // Contacts ------------------------------------------------------------------------------------
 
@@ -154,7 +166,8 @@ namespace {
 // character still run into it, it stops there like at a wall instead of freezing in place
 // with its input off.
 bool StopsTheCharacter(const GameObject& other) {
-    return other.CompareTag("CollisionBlock") || other.CompareTag("Gate") || other.CompareTag("CutObject");
+    return other.CompareTag("CollisionBlock") || other.CompareTag("Gate") ||
+           other.CompareTag("CutObject");
 }
 } // namespace
 
@@ -244,8 +257,9 @@ void Player::ChangeSkin(int index) {
     // The looks are drawn from the item art, numbered like the items; a skin without art of its
     // own wears the plain character.
     if (auto* figure = skin->GetComponent<SpriteRenderer>())
-        figure->sprite = index >= 0 && index < kLookArtCount ? fmt::format("art/skins/hat_{}", index)
-                                                             : std::string("art/board/character");
+        figure->sprite = index >= 0 && index < kLookArtCount
+                             ? fmt::format("art/skins/hat_{}", index)
+                             : std::string("art/board/character");
 }
 
 void Player::SetActiveHintArrows() {
@@ -259,13 +273,15 @@ void Player::ShowArrowForHint() {
     if (!hint || !arrows) return;
     const int head = static_cast<int>(hint->ReturnCurrentHead());
     const auto& children = arrows->children();
-    for (auto* arrow : children) arrow->SetActive(false);
+    for (auto* arrow : children)
+        arrow->SetActive(false);
     if (head >= 1 && head <= static_cast<int>(children.size())) children[head - 1]->SetActive(true);
 }
 
 void Player::HideArrowForABrief() {
     if (auto* arrows = hintArrows.get())
-        for (auto* arrow : arrows->children()) arrow->SetActive(false);
+        for (auto* arrow : arrows->children())
+            arrow->SetActive(false);
 }
 
 void Player::DisableArrow() {

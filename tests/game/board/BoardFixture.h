@@ -50,8 +50,10 @@ public:
         level_ = std::make_shared<level::Level>(source);
         engine_ = std::make_unique<Engine>();
         auto lvl = level_;
-        engine_->SetBuildList({{"Main", [this](Scene&) {
-                                    driver = GameObject::Create("Driver")->AddComponent<InGameDriver>();
+        engine_->SetBuildList({{"Main",
+                                [this](Scene&) {
+                                    driver =
+                                        GameObject::Create("Driver")->AddComponent<InGameDriver>();
                                 }},
                                {"Level", [lvl](Scene&) { LevelBuilder::Build(*lvl); }}});
         engine_->LoadSceneAsync(0);
@@ -91,11 +93,20 @@ public:
     }
     void Swipe(MovingDirection d) {
         switch (d) {
-        case MovingDirection::LEFT: Drag({{-200, 0}}); break;
-        case MovingDirection::RIGHT: Drag({{200, 0}}); break;
-        case MovingDirection::UP: Drag({{0, 200}}); break;
-        case MovingDirection::DOWN: Drag({{0, -200}}); break;
-        default: break;
+        case MovingDirection::LEFT:
+            Drag({{-200, 0}});
+            break;
+        case MovingDirection::RIGHT:
+            Drag({{200, 0}});
+            break;
+        case MovingDirection::UP:
+            Drag({{0, 200}});
+            break;
+        case MovingDirection::DOWN:
+            Drag({{0, -200}});
+            break;
+        default:
+            break;
         }
     }
     // Swipes, then steps until the character has stopped and takes input again.
@@ -135,16 +146,17 @@ private:
 };
 
 inline ::testing::AssertionResult Near(Vec3 a, Vec3 b) {
-    if (std::abs(a.x - b.x) <= 1e-3f && std::abs(a.y - b.y) <= 1e-3f) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
+    if (std::abs(a.x - b.x) <= 1e-3f && std::abs(a.y - b.y) <= 1e-3f)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
 }
 
 inline ::testing::AssertionResult AtCell(const Board& b, level::Cell c) {
     const level::Cell at = b.playerCell();
     if (!(at == c))
-        return ::testing::AssertionFailure()
-               << "character at col " << at.col << " row " << at.row << ", expected col " << c.col
-               << " row " << c.row;
+        return ::testing::AssertionFailure() << "character at col " << at.col << " row " << at.row
+                                             << ", expected col " << c.col << " row " << c.row;
     const Vec3 p = b.player->transform().position(), want = b.CellCentre(c);
     if (std::abs(p.x - want.x) > 1e-3f || std::abs(p.y - want.y) > 1e-3f)
         return ::testing::AssertionFailure() << "character off the cell centre by (" << p.x - want.x

@@ -3,8 +3,8 @@
 
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/physics/Collider2D.h"
-#include "game/board/Blocks.h"
 #include "game/audio/SoundManager.h"
+#include "game/board/Blocks.h"
 #include "game/board/CutObject.h"
 
 #include <algorithm>
@@ -57,7 +57,8 @@ TEST(Board, ThreeTargetsOpenTheExitOnTheFrameOfTheThirdSmashAndEnteringItWins) {
     b.Step();
     EXPECT_EQ(b.level->Result, LevelResult::Win);
     b.StepSeconds(0.6f);
-    EXPECT_NEAR(b.player->transform().localScale().x, 0, 1e-4f) << "the character shrank into the gate";
+    EXPECT_NEAR(b.player->transform().localScale().x, 0, 1e-4f)
+        << "the character shrank into the gate";
     EXPECT_EQ(b.player->transform().position().xy(), b.gate->transform().position().xy());
     EXPECT_EQ(b.score->currentScore, 3);
 }
@@ -120,7 +121,8 @@ TEST(Board, ABoxPushedAtATargetStopsBeforeItUntilTheCharacterIsNear) {
 
     // Round the box and back along the row from the other side: the character smashes the
     // target, then pushes the box on to the far wall and stops behind it.
-    for (MD m : {MD::DOWN, MD::RIGHT, MD::UP}) ASSERT_TRUE(b.Move(m));
+    for (MD m : {MD::DOWN, MD::RIGHT, MD::UP})
+        ASSERT_TRUE(b.Move(m));
     EXPECT_TRUE(AtCell(b, {5, 1}));
     EXPECT_EQ(b.score->currentScore, 0);
     ASSERT_TRUE(b.Move(MD::LEFT));
@@ -140,8 +142,8 @@ TEST(Board, TheCharacterSlidesOnBehindAFastBoxAndStopsWhenItSlows) {
     bool carried = false;
     ASSERT_TRUE(b.StepUntil([&] {
         // While the box runs at 3 units a second or more, the character keeps sliding.
-        if (box->rgbd->speed() >= Player::kBoxCarrySpeed && b.player->transform().position().x >
-                                                                 b.CellCentre({2, 1}).x)
+        if (box->rgbd->speed() >= Player::kBoxCarrySpeed &&
+            b.player->transform().position().x > b.CellCentre({2, 1}).x)
             carried = true;
         return b.player->isAcceptingMoveInput;
     }));
@@ -201,7 +203,8 @@ TEST(Board, ABoxStopsAtAClosedGateAndOnItsLastCell) {
     ASSERT_TRUE(b.Move(MD::RIGHT));
     EXPECT_NE(BoxAt(b, {4, 1}), nullptr);
     EXPECT_TRUE(AtCell(b, {3, 1}));
-    EXPECT_TRUE(drift::test::Near(BoxAt(b, {4, 1})->lastPlayBlockStandingIn->transform().position(), b.CellCentre({4, 1})));
+    EXPECT_TRUE(drift::test::Near(BoxAt(b, {4, 1})->lastPlayBlockStandingIn->transform().position(),
+                                  b.CellCentre({4, 1})));
 }
 
 TEST(Board, ACharacterRunningIntoASolidTargetStopsInFrontOfItInsteadOfFreezing) {
@@ -253,7 +256,11 @@ TEST(Board, FloorCellsLightUpOnceCrossed) {
     auto tint = [&](level::Cell c) {
         for (auto* cell : FindObjectsOfType<PlayBlock>())
             if (b.CellOf(cell->transform()) == c)
-                return cell->transform().GetChild(0).gameObject().GetComponent<SpriteRenderer>()->color;
+                return cell->transform()
+                    .GetChild(0)
+                    .gameObject()
+                    .GetComponent<SpriteRenderer>()
+                    ->color;
         return Color::Clear();
     };
     EXPECT_NE(tint({2, 1}), Color::White());

@@ -32,7 +32,8 @@ TEST(Layout, SavedLevelRoundTripsThroughTheFile) {
     const ObjectListSerializer& saved = handler->list;
     EXPECT_EQ(saved.playerPos, b.CellCentre({1, 1}));
     EXPECT_EQ(saved.playBlockPos.size(), 3u) << "the target stands on a floor cell";
-    EXPECT_EQ(saved.collisionBlockPos.size(), GameObject::FindGameObjectsWithTag("CollisionBlock").size());
+    EXPECT_EQ(saved.collisionBlockPos.size(),
+              GameObject::FindGameObjectsWithTag("CollisionBlock").size());
 
     handler->jsonfile = *text;
     EXPECT_EQ(handler->loadLevelData(7), saved);
@@ -47,7 +48,8 @@ TEST(Layout, BrokenTextNamesFileLineAndColumn) {
     } cases[] = {
         {"{\"playerPos\":{\"x\":1,\"y\":2,\"z\":0},\n\"playBlockPos\":[}", "testSample.json:2:17"},
         {"{\"playBlockPos\":[],\"collisionBlockPos\":[]}", "\"playerPos\" is missing"},
-        {"{\"playerPos\":{\"x\":1,\"y\":\"2\",\"z\":0},\"playBlockPos\":[],\"collisionBlockPos\":[]}",
+        {"{\"playerPos\":{\"x\":1,\"y\":\"2\",\"z\":0},\"playBlockPos\":[],\"collisionBlockPos\":[]"
+         "}",
          "\"y\" must be a number"},
         {"{\"playerPos\":{\"x\":1,\"y\":2,\"z\":0},\"playBlockPos\":{},\"collisionBlockPos\":[]}",
          "\"playBlockPos\" must be an array"},

@@ -18,7 +18,8 @@ namespace {
 
 std::vector<int> BoxCells(const Board& b) {
     std::vector<int> out;
-    for (auto* box : FindObjectsOfType<PushBox>()) out.push_back(b.levelData().Index(b.CellOf(box->transform())));
+    for (auto* box : FindObjectsOfType<PushBox>())
+        out.push_back(b.levelData().Index(b.CellOf(box->transform())));
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -35,22 +36,26 @@ bool PushesBoxIntoBox(const level::Level& lvl, const level::Position& p, level::
         return false;
     };
     level::Cell c = level::Neighbour(lvl.CellOf(p.player), d);
-    while (lvl.TileAt(c) == level::Tile::Floor && !hasBox(c)) c = level::Neighbour(c, d);
+    while (lvl.TileAt(c) == level::Tile::Floor && !hasBox(c))
+        c = level::Neighbour(c, d);
     if (!hasBox(c)) return false;
     // The first box on the way: where does it run to?
     c = level::Neighbour(c, d);
-    while (lvl.TileAt(c) == level::Tile::Floor && !hasBox(c) && !liveTarget(c)) c = level::Neighbour(c, d);
+    while (lvl.TileAt(c) == level::Tile::Floor && !hasBox(c) && !liveTarget(c))
+        c = level::Neighbour(c, d);
     return hasBox(c);
 }
 
 int TargetsLeft(const Board& b) {
     int n = 0;
-    for (auto* t : FindObjectsOfType<CutObjectInnerCollider>()) n += t->gameObject().activeInHierarchy();
+    for (auto* t : FindObjectsOfType<CutObjectInnerCollider>())
+        n += t->gameObject().activeInHierarchy();
     return n;
 }
 
 TEST(SlideRules, RandomSwipesOnEveryShippedLevelMatchTheRules) {
-    const level::Catalogue catalogue = level::LoadCatalogue(drift::test::GameHarness::SourceAssets());
+    const level::Catalogue catalogue =
+        level::LoadCatalogue(drift::test::GameHarness::SourceAssets());
     ASSERT_FALSE(catalogue.levels.empty());
     std::mt19937 random(7);
     int checkedMoves = 0;
@@ -66,9 +71,11 @@ TEST(SlideRules, RandomSwipesOnEveryShippedLevelMatchTheRules) {
             if (PushesBoxIntoBox(lvl, expected, d)) break;
             const std::string before = rules.Draw(expected);
             expected = rules.Slide(expected, d).after;
-            ASSERT_TRUE(b.Move(static_cast<MovingDirection>(d))) << lvl.fileName << " move " << move;
-            const std::string where = lvl.fileName + " after move " + std::to_string(move + 1) + " (" +
-                                      level::DirectionName(d) + ")\n" + before + "\n" + rules.Draw(expected);
+            ASSERT_TRUE(b.Move(static_cast<MovingDirection>(d)))
+                << lvl.fileName << " move " << move;
+            const std::string where = lvl.fileName + " after move " + std::to_string(move + 1) +
+                                      " (" + level::DirectionName(d) + ")\n" + before + "\n" +
+                                      rules.Draw(expected);
             if (expected.won) {
                 ASSERT_TRUE(b.won()) << where;
                 break;

@@ -37,11 +37,11 @@ struct DragCase {
 
 TEST(SwipeManager, RecognisesAStrictRangeWithHorizontalFirst) {
     const DragCase cases[] = {
-        {{100, 0}, MovingDirection::STAY},      {{100.1f, 0}, MovingDirection::RIGHT},
-        {{-100, 0}, MovingDirection::STAY},     {{-100.1f, 0}, MovingDirection::LEFT},
-        {{0, 100}, MovingDirection::STAY},      {{0, 100.1f}, MovingDirection::UP},
-        {{0, -100.1f}, MovingDirection::DOWN},  {{150, 150}, MovingDirection::RIGHT},
-        {{-150, -150}, MovingDirection::LEFT},  {{99, -101}, MovingDirection::DOWN},
+        {{100, 0}, MovingDirection::STAY},     {{100.1f, 0}, MovingDirection::RIGHT},
+        {{-100, 0}, MovingDirection::STAY},    {{-100.1f, 0}, MovingDirection::LEFT},
+        {{0, 100}, MovingDirection::STAY},     {{0, 100.1f}, MovingDirection::UP},
+        {{0, -100.1f}, MovingDirection::DOWN}, {{150, 150}, MovingDirection::RIGHT},
+        {{-150, -150}, MovingDirection::LEFT}, {{99, -101}, MovingDirection::DOWN},
     };
     for (const DragCase& c : cases) {
         Board b(kRoom);
@@ -49,7 +49,8 @@ TEST(SwipeManager, RecognisesAStrictRangeWithHorizontalFirst) {
         EXPECT_EQ(DirectionOf(b.player->rgbd->velocity()), c.expected)
             << "drag (" << c.drag.x << ", " << c.drag.y << ")";
         if (c.expected != MovingDirection::STAY) {
-            EXPECT_FLOAT_EQ(b.player->rgbd->speed(), b.player->thrust) << "velocity is set, not added";
+            EXPECT_FLOAT_EQ(b.player->rgbd->speed(), b.player->thrust)
+                << "velocity is set, not added";
             EXPECT_FALSE(b.player->isAcceptingMoveInput);
         }
     }
@@ -106,13 +107,15 @@ TEST(Player, SlidesUntilAWallAndSnapsOntoTheLastCell) {
         ASSERT_TRUE(b.Move(step.move));
         EXPECT_TRUE(AtCell(b, step.cell)) << MovingDirectionName(step.move);
         EXPECT_EQ(b.speed(), 0);
-        EXPECT_EQ(b.player->lastPlayBlockStandingIn->transform().position(), b.CellCentre(step.cell));
+        EXPECT_EQ(b.player->lastPlayBlockStandingIn->transform().position(),
+                  b.CellCentre(step.cell));
     }
 }
 
 TEST(Player, ALevelsThrustChangesTheSpeedButNotWhereTheCharacterStops) {
     for (float thrust : {20.0f, 37.0f, 50.0f, 80.0f, 99.0f}) {
-        level::Level lvl = Board::Parse("name: Fast\n\n##########\n#@.......#\n#*########\n#E########\n");
+        level::Level lvl =
+            Board::Parse("name: Fast\n\n##########\n#@.......#\n#*########\n#E########\n");
         lvl.thrust = thrust;
         Board b(lvl);
         EXPECT_EQ(b.player->thrust, thrust);
@@ -207,9 +210,10 @@ TEST(Player, ChangeSkinShowsTheNamedSkinInItsSetupPose) {
     ASSERT_NE(skeleton, nullptr);
     auto* figure = skeleton->GetComponent<SpriteRenderer>();
     ASSERT_NE(figure, nullptr);
-    for (SkinCase c : {SkinCase{0, "hero", "art/skins/hat_0"}, SkinCase{3, "chick", "art/skins/hat_3"},
-                       SkinCase{11, "captain", "art/board/character"},
-                       SkinCase{12, "hero", "art/skins/hat_0"}, SkinCase{-1, "hero", "art/skins/hat_0"}}) {
+    for (SkinCase c :
+         {SkinCase{0, "hero", "art/skins/hat_0"}, SkinCase{3, "chick", "art/skins/hat_3"},
+          SkinCase{11, "captain", "art/board/character"}, SkinCase{12, "hero", "art/skins/hat_0"},
+          SkinCase{-1, "hero", "art/skins/hat_0"}}) {
         const int poses = skeleton->setupPoseCount();
         b.player->ChangeSkin(c.index);
         EXPECT_EQ(skeleton->skinName(), c.skin) << c.index;

@@ -8,6 +8,7 @@
 #include "game/player/Player.h"
 
 #include "game/board/BoardSounds.h"
+#include "game/board/GateScript.h"
 #include <cmath>
 #include <vector>
 
@@ -19,7 +20,7 @@ void PushBox::Start() {
 }
 
 void PushBox::FixedUpdate() {
-    // Checked before the step: a box that would cross the centre of its cell towards a gate
+    // Checked before the step: a box that would cross the centre of its cell towards the exit
     // stops there. Left to the trigger alone, a box would run into an open exit and come back
     // only after the character following it had taken its cell.
     auto* body = rgbd.get();
@@ -31,10 +32,10 @@ void PushBox::FixedUpdate() {
                                                       : Vec2{0, v.y > 0 ? 1.0f : -1.0f};
     const Vec2 centre = cell->transform().position().xy();
     const Vec2 next = centre + along * kCellSize;
-    bool gateAhead = false;
+    bool exitAhead = false;
     for (Collider2D* c : Physics2D::OverlapPointAll(next))
-        gateAhead = gateAhead || c->CompareTag("Gate");
-    if (!gateAhead) return;
+        exitAhead = exitAhead || (c->CompareTag("Gate") && c->GetComponent<GateScript>());
+    if (!exitAhead) return;
     const Vec2 after = body->position() + v * Time::fixedDeltaTime();
     if (Vec2::Dot(after - centre, along) >= 0) Stop();
 }

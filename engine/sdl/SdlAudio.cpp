@@ -48,9 +48,16 @@ bool SdlAudio::Prepare(AudioClip& clip) {
         Log::Warn("Sound '{}' could not be decoded: {}", clip.name(), Mix_GetError());
         return false;
     }
-    // Chunks outlive their voices: the clip cache holds them until the device closes.
-    clip.backendData = std::shared_ptr<void>(chunk, [](void* c) {
-        if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_FreeChunk(static_cast<Mix_Chunk*>(c));
+    // Chunks outlive their voices and may outlive the device: a source can hold its clip after
+    // the mixer closed, and then the chunk's memory is given back by hand, as the mixer would.
+    clip.backendData = std::shared_ptr<void>(chunk, [](void* p) {
+        auto* c = static_cast<Mix_Chunk*>(p);
+        if (Mix_QuerySpec(nullptr, nullptr, nullptr)) {
+            Mix_FreeChunk(c);
+            return;
+        }
+        if (c->allocated) SDL_free(c->abuf);
+        SDL_free(c);
     });
     return true;
 }

@@ -47,8 +47,7 @@ void CutObjectInnerCollider::FixedUpdate() {
     if (!isWaitingToChangeAnim) StartRoutine(&CutObjectInnerCollider::ChangeAnimLater);
 
     if (!player_) {
-        auto* found = GameObject::FindWithTag("Player");
-        player_ = found ? found->GetComponent<Player>() : nullptr;
+        player_ = FindInLevel<Player>(gameObject());
         if (!player_) return;
     }
     const Vec3 a = transform().position();

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps every source's sound going on a backend: the silent one headless (it keeps time, so
 // isPlaying ends with the clip), SDL_mixer on the desktop. Sources' volume and mute are pushed
-// to their voices every frame; voices of paused sources keep their state.
+// to their voices every frame, and switching backends restarts what was playing on the new one.
 #include "engine/core/Engine.h"
 
 #include <map>

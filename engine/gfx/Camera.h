@@ -11,7 +11,7 @@ public:
     float orthographicSize = 5;
     Color backgroundColor = Color::Hex(0x1d2433);
 
-    // The first enabled camera in the loaded scenes (cached per frame by the renderer).
+    // The first enabled camera of an active object in the loaded scenes.
     static Camera* main();
 
     void Awake() override;

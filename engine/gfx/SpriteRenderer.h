@@ -20,7 +20,7 @@ public:
 
     void Awake() override;
 
-    // Tween helpers: fade the opacity or change the tint over time.
+    // Fades the opacity over time (a tween owned by this sprite).
     Tween Fade(float endOpacity, float duration);
 };
 

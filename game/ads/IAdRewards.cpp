@@ -48,6 +48,8 @@ IAdRewards& Get() {
     return installed ? *installed : desktop;
 }
 
-void Set(IAdRewards* ads) { installed = ads; }
+void Set(IAdRewards* ads) {
+    installed = ads;
+}
 
 } // namespace AdRewards

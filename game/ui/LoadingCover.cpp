@@ -3,7 +3,8 @@
 #include "engine/ui/Graphic.h"
 
 void LoadingCover::StopFade() {
-    for (drift::Tween& fade : fades_) fade.Kill(false);
+    for (drift::Tween& fade : fades_)
+        fade.Kill(false);
     fades_.clear();
     fading_ = false;
 }
@@ -14,7 +15,8 @@ void LoadingCover::SetLoading(bool isLoading) {
     // The cover swallows taps while loading, and lets them through while it fades.
     if (auto* own = GetComponent<drift::Graphic>()) own->raycastTarget = isLoading;
     if (isLoading) {
-        for (drift::Graphic* graphic : graphics) graphic->color.a = 1;
+        for (drift::Graphic* graphic : graphics)
+            graphic->color.a = 1;
         gameObject().SetActive(true);
         return;
     }

@@ -89,7 +89,8 @@ Button* MakeButton(GameObject* parent, const std::string& name, const Place& pla
 // A round icon button with its caption under it.
 Button* IconButton(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
                    const std::string& icon, const std::string& caption) {
-    Button* button = MakeButton(parent, name, {anchor, position, {170, 172}}, "art/ui/button_round.svg");
+    Button* button =
+        MakeButton(parent, name, {anchor, position, {170, 172}}, "art/ui/button_round.svg");
     AddImage(Widget("Icon", &button->gameObject(), {{0.5f, 0.5f}, {0, 8}, {104, 104}}), icon);
     Label(&button->gameObject(), "Caption", {{0.5f, 0}, {0, -34}, {240, 56}}, caption, 40, kWhite)
         ->gameObject();
@@ -187,14 +188,13 @@ UiMainLobby* BuildLobby(GameObject* canvas) {
     AddMotion(call, UiLoopMotion::Kind::Pulse, 0.06f, 1.1f);
     lobby->btnHide = play;
 
-    lobby->btnLuckySpin = IconButton(root, "BtnLuckySpin", {0, 1}, {130, -400},
-                                     "art/ui/spin.svg", "SPIN");
-    lobby->btnSkin = IconButton(root, "BtnSkin", {0, 1}, {130, -640},
-                                "art/ui/shop_bag.svg", "SHOP");
-    lobby->btnSetting = IconButton(root, "BtnSetting", {1, 1}, {-130, -400},
-                                   "art/ui/gear.svg", "SETTINGS");
-    lobby->btnGift = IconButton(root, "BtnGift", {1, 1}, {-130, -640},
-                                "art/ui/gift.svg", "GIFT");
+    lobby->btnLuckySpin =
+        IconButton(root, "BtnLuckySpin", {0, 1}, {130, -400}, "art/ui/spin.svg", "SPIN");
+    lobby->btnSkin =
+        IconButton(root, "BtnSkin", {0, 1}, {130, -640}, "art/ui/shop_bag.svg", "SHOP");
+    lobby->btnSetting =
+        IconButton(root, "BtnSetting", {1, 1}, {-130, -400}, "art/ui/gear.svg", "SETTINGS");
+    lobby->btnGift = IconButton(root, "BtnGift", {1, 1}, {-130, -640}, "art/ui/gift.svg", "GIFT");
     // The gift is paid by a video: a small video badge on its corner.
     AddImage(Widget("VideoBadge", &lobby->btnGift->gameObject(), {{1, 0}, {-6, 40}, {74, 74}}),
              "art/ui/video.svg");
@@ -234,16 +234,19 @@ UiTop* BuildTopBar(GameObject* canvas) {
 
     GameObject* frame = Widget("LevelFrame", root, {{0, 1}, {340, -40}, {320, 116}, {0, 1}});
     AddImage(frame, "art/ui/button_secondary.svg")->preserveAspect = false;
-    top->textLevel = Label(frame, "TextLevel", {{0.5f, 0.5f}, {0, 4}, {300, 100}}, "LEVEL 1", 54, kWhite);
+    top->textLevel =
+        Label(frame, "TextLevel", {{0.5f, 0.5f}, {0, 4}, {300, 100}}, "LEVEL 1", 54, kWhite);
     top->textLevel->wrap = false;
 
     // The level selector at the top right.
-    top->btnSelectLevel = MakeButton(root, "BtnSelectLevel", {{1, 1}, {-30, -40}, {120, 122}, {1, 1}},
-                                     "art/ui/button_round.svg");
+    top->btnSelectLevel =
+        MakeButton(root, "BtnSelectLevel", {{1, 1}, {-30, -40}, {120, 122}, {1, 1}},
+                   "art/ui/button_round.svg");
     // Its icon: a two-by-two grid of level tiles.
     for (int i = 0; i < 4; ++i) {
-        GameObject* tile = Widget("Tile" + std::to_string(i + 1), &top->btnSelectLevel->gameObject(),
-                                  {{0.5f, 0.5f}, {(i % 2 ? 17.0f : -17.0f), (i < 2 ? 23.0f : -11.0f)}, {28, 28}});
+        GameObject* tile =
+            Widget("Tile" + std::to_string(i + 1), &top->btnSelectLevel->gameObject(),
+                   {{0.5f, 0.5f}, {(i % 2 ? 17.0f : -17.0f), (i < 2 ? 23.0f : -11.0f)}, {28, 28}});
         AddImage(tile, "", kCream)->preserveAspect = false;
     }
 
@@ -255,7 +258,8 @@ UiTop* BuildTopBar(GameObject* canvas) {
     top->btnSetting->gameObject().SetActive(false);
 
     // The key strip slides down from above the screen into its slot when a key arrives.
-    GameObject* keys = Widget("ObjKey", root, {{1, 1}, {-170, UiTop::kKeyStripHidden}, {236, 100}, {1, 1}});
+    GameObject* keys =
+        Widget("ObjKey", root, {{1, 1}, {-170, UiTop::kKeyStripHidden}, {236, 100}, {1, 1}});
     AddImage(keys, "art/ui/panel.svg")->preserveAspect = false;
     top->listImgKeys = KeySlots(keys, 62, 70);
     top->objKey = keys->GetComponent<RectTransform>();

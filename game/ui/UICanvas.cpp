@@ -22,7 +22,9 @@ void UICanvas::Show(bool _isShown, bool /*isHideMain*/) {
     }
 }
 
-void UICanvas::OnBackPressed() { Show(false, true); }
+void UICanvas::OnBackPressed() {
+    Show(false, true);
+}
 
 void UICanvas::SetActionOpen(Action action) {
     if (action) actionOpen().push_back(std::move(action));
@@ -47,7 +49,9 @@ std::vector<UICanvas::Action>& UICanvas::actionClose() {
     return *_actionClose;
 }
 
-void UICanvas::BringToFront() { transform().SetAsLastSibling(); }
+void UICanvas::BringToFront() {
+    transform().SetAsLastSibling();
+}
 
 void UICanvas::RunTop(std::vector<Action>* stack) {
     if (!stack || stack->empty()) return;

@@ -5,4 +5,6 @@ void UICanvasPopup::Awake() {
     if (btnBG) btnBG->onClick.AddListener([this] { OnClickBG(); });
 }
 
-void UICanvasPopup::OnClickBG() { Show(false, true); }
+void UICanvasPopup::OnClickBG() {
+    Show(false, true);
+}

@@ -14,9 +14,13 @@ namespace {
 UiController* mainController = nullptr;
 }
 
-UiController* UiController::Main() { return mainController; }
+UiController* UiController::Main() {
+    return mainController;
+}
 
-void UiController::Awake() { mainController = this; }
+void UiController::Awake() {
+    mainController = this;
+}
 
 void UiController::OnDestroy() {
     if (mainController == this) mainController = nullptr;
@@ -35,11 +39,21 @@ bool UiController::ShowScreen(const drift::Ref<UICanvas>& screen, const char* na
     return true;
 }
 
-void UiController::OpenUIIngame() { ShowScreen(UIIngame, "The in-game bar"); }
-void UiController::OpenUiLose() { ShowScreen(UiLose, "The lose screen"); }
-void UiController::OpenShopCharacter() { ShowScreen(ShopCharater, "The character shop"); }
-void UiController::OpenLuckyWheel() { ShowScreen(LuckeyWheel, "The lucky wheel"); }
-void UiController::OpenUISkinFreeTry() { ShowScreen(UISkinFreeTry, "The free skin trial"); }
+void UiController::OpenUIIngame() {
+    ShowScreen(UIIngame, "The in-game bar");
+}
+void UiController::OpenUiLose() {
+    ShowScreen(UiLose, "The lose screen");
+}
+void UiController::OpenShopCharacter() {
+    ShowScreen(ShopCharater, "The character shop");
+}
+void UiController::OpenLuckyWheel() {
+    ShowScreen(LuckeyWheel, "The lucky wheel");
+}
+void UiController::OpenUISkinFreeTry() {
+    ShowScreen(UISkinFreeTry, "The free skin trial");
+}
 
 void UiController::OpenUiWin(int gold) {
     drift::Log::Info("Win screen with {} coins", gold);
@@ -56,8 +70,7 @@ void UiController::OpenPopupReward(RewardEndGame reward, TypeDialogReward type) 
 
 void UiController::OpenPopupChestKey(RewardEndGame reward) {
     if (!ShowScreen(PopupChestKey, "The chest of keys")) return;
-    if (auto* popup = dynamic_cast<IPopupChestKeyScreen*>(PopupChestKey.get()))
-        popup->Init(reward);
+    if (auto* popup = dynamic_cast<IPopupChestKeyScreen*>(PopupChestKey.get())) popup->Init(reward);
 }
 
 void UiController::OpenLoading(bool isLoading) {
@@ -96,11 +109,11 @@ bool UiController::CloseTopPopup() {
     // The front-most popup is the last one the canvases draw.
     UICanvasPopup* top = nullptr;
     for (drift::Canvas* canvas : drift::Canvas::RootCanvasesInDrawOrder()) {
-        drift::VisitCanvas(*canvas, [&top](drift::GameObject& object, const drift::Affine2&,
-                                           drift::Vec2) {
-            for (auto* popup : object.GetComponents<UICanvasPopup>())
-                if (popup->IsShow()) top = popup;
-        });
+        drift::VisitCanvas(*canvas,
+                           [&top](drift::GameObject& object, const drift::Affine2&, drift::Vec2) {
+                               for (auto* popup : object.GetComponents<UICanvasPopup>())
+                                   if (popup->IsShow()) top = popup;
+                           });
     }
     if (!top) return false;
     top->OnBackPressed();

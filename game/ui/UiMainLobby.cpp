@@ -24,7 +24,9 @@ PlayerDataManager* PlayerData() {
     return gm ? gm->GetPlayerDataManager() : nullptr;
 }
 
-void LogEvent(const char* name) { drift::Log::Info("Analytics event {}", name); }
+void LogEvent(const char* name) {
+    drift::Log::Info("Analytics event {}", name);
+}
 
 // One item of the list that is not owned yet and not kept for the lucky wheel, or none.
 std::optional<int> DrawFreeItem(PlayerDataManager& data, const std::vector<DataShop>& list,
@@ -92,7 +94,9 @@ void UiMainLobby::Show(bool isShown, bool isHideMain) {
     }
 }
 
-void UiMainLobby::Init() { SetLayoutKey(); }
+void UiMainLobby::Init() {
+    SetLayoutKey();
+}
 
 void UiMainLobby::SetLayoutKey() {
     auto* gm = GameManager::Instance;

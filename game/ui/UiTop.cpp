@@ -28,8 +28,8 @@ void UiTop::Awake() {
     if (btnSelectLevel) btnSelectLevel->onClick.AddListener([this] { OnClickBtnSelectLevel(); });
     if (auto* gm = GameManager::Instance; gm && gm->GetPlayerDataManager()) {
         subscribedTo_ = gm->GetPlayerDataManager();
-        actionToken_ = subscribedTo_->actionUITop.Subscribe(
-            [this](TypeItem type) { OnActionUITop(type); });
+        actionToken_ =
+            subscribedTo_->actionUITop.Subscribe([this](TypeItem type) { OnActionUITop(type); });
     }
     tmpCoin = CurrentGold();
     if (txtGold) txtGold->SetText(std::to_string(tmpCoin));
@@ -81,8 +81,8 @@ void UiTop::SetTextCoin(int coin) {
                     *this, [this] { return countValue_; },
                     [this](float t) {
                         countValue_ = t;
-                        tmpCoin = static_cast<int>(
-                            std::lround(countFrom_ + (countTo_ - countFrom_) * static_cast<double>(t)));
+                        tmpCoin = static_cast<int>(std::lround(
+                            countFrom_ + (countTo_ - countFrom_) * static_cast<double>(t)));
                         if (txtGold) txtGold->SetText(std::to_string(tmpCoin));
                     },
                     1.0f, kCoinCountSeconds)

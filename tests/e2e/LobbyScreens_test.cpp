@@ -3,14 +3,14 @@
 // (screens-*.png) for a look.
 #include "support/GameHarness.h"
 
-#include "engine/sdl/DesktopRunner.h"
 #include "engine/gfx/Layout.h"
+#include "engine/sdl/DesktopRunner.h"
 #include "game/core/GameManager.h"
 #include "game/data/Profile.h"
 #include "game/ui/PopupDialogCanvas.h"
-#include "game/ui/UiTop.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
+#include "game/ui/UiTop.h"
 #include "game/ui/WaitingCanvas.h"
 
 #include <SDL.h>
@@ -56,7 +56,9 @@ private:
     SDL_Surface* surface_ = nullptr;
 };
 
-int Brightness(Pixel p) { return p.r + p.g + p.b; }
+int Brightness(Pixel p) {
+    return p.r + p.g + p.b;
+}
 
 class ScreensPictureTest : public ::testing::Test {
 protected:
@@ -77,7 +79,7 @@ protected:
 };
 
 TEST_F(ScreensPictureTest, LobbyOverlaysDimAndDialogPanelIsDrawnInFront) {
-    const drift::Vec2 corner{60, 960};      // left edge, half way up: the lobby backdrop
+    const drift::Vec2 corner{60, 960};        // left edge, half way up: the lobby backdrop
     const drift::Vec2 dialogPanel{540, 1170}; // inside the dialog's panel, above its text
 
     Picture lobby(Shoot("lobby"));

@@ -229,7 +229,8 @@ TEST_F(WaitingCanvasTest, SecondShowLeavesOnlyItsOwnTimeOut) {
 TEST_F(WaitingCanvasTest, HideBeforeTheTimeOutCancelsItsAction) {
     WaitingCanvas* waiting = WaitingCanvas::Instance();
     int fired = 0;
-    waiting->Show("", [&] { ++fired; }, 2.0f);
+    waiting->Show(
+        "", [&] { ++fired; }, 2.0f);
     Seconds(1);
     waiting->Hide();
     EXPECT_FALSE(waiting->HasPendingTimeOut());

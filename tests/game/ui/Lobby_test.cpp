@@ -239,15 +239,16 @@ TEST_P(GiftWithoutAdvertTest, SaysWhatCameBack) {
     EXPECT_TRUE(lobby->btnGift->gameObject().activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, GiftWithoutAdvertTest,
-    ::testing::Values(NoAdvertCase{RewardAdStatus::NoInternet, "No Internet!", 0.1f, 1, 1},
-                      NoAdvertCase{RewardAdStatus::NoVideoNoInterstitialReward, "No Video!", 2.0f,
-                                   4, 5}));
+INSTANTIATE_TEST_SUITE_P(Answers, GiftWithoutAdvertTest,
+                         ::testing::Values(NoAdvertCase{RewardAdStatus::NoInternet, "No Internet!",
+                                                        0.1f, 1, 1},
+                                           NoAdvertCase{RewardAdStatus::NoVideoNoInterstitialReward,
+                                                        "No Video!", 2.0f, 4, 5}));
 
 TEST_F(LobbyTest, GiftItemIsAFreeSkinElseAFreeHatNeverOneKeptForTheWheel) {
     DataShopSkin shop;
-    shop.listDataShopSkins = {{0, TypeUnlockSkin::SPIN}, {1, TypeUnlockSkin::COIN},
+    shop.listDataShopSkins = {{0, TypeUnlockSkin::SPIN},
+                              {1, TypeUnlockSkin::COIN},
                               {2, TypeUnlockSkin::SPIN | TypeUnlockSkin::VIDEO}};
     shop.listDataShopHats = {{3, TypeUnlockSkin::COIN}, {4, TypeUnlockSkin::VIDEO}};
 
@@ -301,7 +302,8 @@ TEST_F(LobbyTest, GiftRewardPaysCoinsOrOpensTheRewardPopupWithTheUnlockedItem) {
     // Without the reward popup in the build, the message dialog names the item.
     ui->PopupRewardEndGame = nullptr;
     drift::Log::ClearRecent();
-    for (int i = 0; i < 40 && !drift::Log::Contains("Gift: SKIN") && !drift::Log::Contains("Gift: HAT"); ++i)
+    for (int i = 0;
+         i < 40 && !drift::Log::Contains("Gift: SKIN") && !drift::Log::Contains("Gift: HAT"); ++i)
         lobby->OnRewardGift(1);
     auto* dialog = PopupDialogCanvas::Instance();
     ASSERT_TRUE(dialog->isShow());

@@ -1,6 +1,7 @@
 #include "support/GameHarness.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -82,6 +83,8 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
 GameHarness::~GameHarness() {
     engine_.reset();
     Input::Reset();
+    // A clock a test fixed must not leak into the next test.
+    WallClock::UseSystem();
     ProgressSaveLoad::Reset();
     Settings::ResetMain();
     if (!std::getenv("DRIFT_KEEP_TEST_DATA")) {

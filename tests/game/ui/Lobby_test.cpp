@@ -124,6 +124,16 @@ TEST_F(LobbyTest, LobbyShowsTheLevelAndItsPlayAreaStartsIt) {
     EXPECT_FALSE(lobby->BtnPlay()->gameObject().activeSelf());
 }
 
+TEST_F(LobbyTest, EscapeClosesTheMessageDialogAndLeavesTheLobby) {
+    PopupDialogCanvas::Instance()->Show("No Video!");
+    game.PressKey(drift::Key::Back);
+    game.Step();
+    EXPECT_FALSE(PopupDialogCanvas::Instance()->isShow());
+    game.PressKey(drift::Key::Back);
+    game.Step();
+    EXPECT_TRUE(lobby->IsShow()) << "screens that are not popups stay";
+}
+
 TEST_F(LobbyTest, PlayBeforeTheLevelHasLoadedDoesNothing) {
     gm().LoadLevel();
     ASSERT_EQ(gm().CurrentLevelManager(), nullptr);

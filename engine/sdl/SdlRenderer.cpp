@@ -172,6 +172,20 @@ SdlRenderer::Texture* SdlRenderer::Sprite(const std::string& path, Vec2 drawn) {
     return &(textures_[key] = t);
 }
 
+namespace {
+
+// An upright item's rectangle with its edges on whole pixels. Rounding each edge, rather than
+// the corner and the size apart, lets neighbouring tiles meet without a seam between them.
+SDL_FRect PixelRect(const DrawItem& item) {
+    const float left = item.center.x - item.size.x / 2, top = item.center.y - item.size.y / 2;
+    if (std::fabs(item.angle) >= 0.01f) return {left, top, item.size.x, item.size.y};
+    const float x0 = std::round(left), y0 = std::round(top);
+    const float x1 = std::round(left + item.size.x), y1 = std::round(top + item.size.y);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+} // namespace
+
 void SdlRenderer::DrawSprite(const DrawItem& item) {
     Texture* tex = Sprite(item.texture, item.size);
     if (!tex) return;
@@ -182,8 +196,7 @@ void SdlRenderer::DrawSprite(const DrawItem& item) {
     SDL_Color c = ToSdl(item.color);
     SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex->texture, c.a);
-    SDL_FRect dst{item.center.x - item.size.x / 2, item.center.y - item.size.y / 2, item.size.x,
-                  item.size.y};
+    SDL_FRect dst = PixelRect(item);
     int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer_, tex->texture, nullptr, &dst, item.angle, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
@@ -197,8 +210,7 @@ void SdlRenderer::DrawRect(const DrawItem& item) {
     SDL_Color c = ToSdl(item.color);
     if (std::fabs(item.angle) < 0.01f) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_FRect r{item.center.x - item.size.x / 2, item.center.y - item.size.y / 2, item.size.x,
-                    item.size.y};
+        SDL_FRect r = PixelRect(item);
         SDL_RenderFillRectF(renderer_, &r);
         return;
     }

@@ -103,6 +103,29 @@ TEST_F(OffscreenRender, WorldSpritesFollowTheCameraTintAndOrder) {
     ExpectColour(60 - 2, 960 - 90, {0x10, 0x20, 0x30}, "just left of the red cell");
 }
 
+TEST_F(OffscreenRender, TilesAtFractionalPixelPositionsMeetWithoutSeams) {
+    test::LoadScene(engine, [&] {
+        auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+        cam->backgroundColor = Color::Hex(0x102030);
+        cam->FitRect({0, 0, 7.3f, 13}); // about 74 pixels a cell: edges fall between pixels
+        for (int x = 0; x < 7; ++x) {
+            auto* s = GameObject::Create("tile")->AddComponent<SpriteRenderer>();
+            s->transform().SetPosition({x + 0.5f, 6.5f, 0});
+            s->sprite = "art/red";
+        }
+    });
+    engine.Step(1.0f / 60.0f);
+    int first = -1, last = -1, gaps = 0;
+    for (int x = 0; x < 540; ++x) {
+        if (At(x, 480).r < 128) continue;
+        if (first < 0) first = x;
+        gaps += last >= 0 && x != last + 1;
+        last = x;
+    }
+    EXPECT_GT(last - first, 400) << "the row is drawn";
+    EXPECT_EQ(gaps, 0) << "background shows between tiles";
+}
+
 TEST_F(OffscreenRender, CanvasesDrawOverTheWorldByOrderAndFrontMostWins) {
     Canvas* back = nullptr;
     test::LoadScene(engine, [&] {

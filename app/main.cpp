@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", game.autoplay,
                  "Play levels headless with the hint table's moves and report");
     cli.add_option("--levels", levels, "Levels to autoplay, A-B");
+    cli.add_option("--splash", game.startOverlaySeconds,
+                   "Seconds the start overlay shows before it fades (0: none)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
     cli.add_flag("--debug", run.debug, "Draw debug overlays and log every touch");
     CLI11_PARSE(cli, argc, argv);
 

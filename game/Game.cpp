@@ -10,7 +10,9 @@
 #include "game/audio/SoundManager.h"
 #include "game/board/LevelBuilder.h"
 #include "game/core/CameraController.h"
+#include "game/core/ConsoleToGUI.h"
 #include "game/core/GameManager.h"
+#include "game/core/LoadingStartManager.h"
 #include "game/core/OnApplicationStart.h"
 #include "game/data/DataTableLoader.h"
 #include "game/data/PlayerDataManager.h"
@@ -37,7 +39,8 @@ private:
     int buildIndex_;
 };
 
-void BuildMainScene(const std::shared_ptr<const GameDataTables>& tables, int startLevel) {
+void BuildMainScene(const std::shared_ptr<const GameDataTables>& tables,
+                    const GameOptions& options) {
     GameObject* cameraObject = GameObject::Create("Main Camera");
     auto* camera = cameraObject->AddComponent<Camera>();
     auto* cameraController = cameraObject->AddComponent<CameraController>();
@@ -58,7 +61,11 @@ void BuildMainScene(const std::shared_ptr<const GameDataTables>& tables, int sta
     gameManager->uiController = ui;
     if (tables) gameManager->dataTextureSkin = &tables->textureSkin;
     gameManager->movementJoystick = joystick;
-    gameManager->startLevelAtOnce = startLevel;
+    gameManager->startLevelAtOnce = options.startLevel;
+
+    if (options.startOverlaySeconds > 0)
+        LoadingStartManager::Build().timeLoading = options.startOverlaySeconds;
+    if (options.debugOverlays) InstallDebugOverlays();
 }
 
 } // namespace
@@ -74,9 +81,7 @@ void Install(Engine& engine, const GameOptions& options) {
         tables = std::make_shared<const GameDataTables>(std::move(*loaded));
 
     std::vector<SceneDefinition> scenes;
-    const int startLevel = options.startLevel;
-    scenes.push_back(
-        {"Main", [tables, startLevel](Scene&) { BuildMainScene(tables, startLevel); }});
+    scenes.push_back({"Main", [tables, options](Scene&) { BuildMainScene(tables, options); }});
 
     auto catalogue = std::make_shared<level::Catalogue>(level::LoadCatalogue(Assets::Root()));
     if (catalogue->listError) Log::Error("{}", catalogue->listError->Message());

@@ -11,11 +11,13 @@ namespace drift::game {
 
 struct GameOptions {
     bool headless = false;
-    int startLevel = 0;      // --level N: start level N (1-based) at once instead of the lobby
-    bool autoplay = false;   // --autoplay: play levels from the hint table and report
-    int firstLevel = 1;      // --levels A-B
-    int lastLevel = -1;      // -1: up to the last level of the build list
-    bool debugOverlays = false;
+    int startLevel = 0;         // --level N: start level N (1-based) at once instead of the lobby
+    bool autoplay = false;      // --autoplay: play levels from the hint table and report
+    int firstLevel = 1;         // --levels A-B
+    int lastLevel = -1;         // -1: up to the last level of the build list
+    bool debugOverlays = false; // --debug: frame rate and the on-screen log
+    // --splash S: how long the start overlay fills its bar before it fades; 0 leaves it out.
+    float startOverlaySeconds = 5;
 };
 
 // Sets the build list (main scene, then one scene per level file) and loads the main scene.

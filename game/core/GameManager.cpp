@@ -53,6 +53,8 @@ void GameManager::OnDestroy() {
 void GameManager::Update() {
     if (startPlayPending_ && currentLevelManager) {
         startPlayPending_ = false;
+        // Starting at once plays as a tap on play would: the lobby goes with it.
+        if (uiController && uiController->UiMainLobby) uiController->UiMainLobby->Show(false);
         StartCurrentLevel();
     }
     if (currentLevelManager) gameStateController_->Update();
@@ -80,13 +82,13 @@ void GameManager::BeginLoad() {
         pendingEnd_ = 0;
     }
     auto& engine = drift::Engine::Get();
-    if (dataLevel.level != 0 && engine.LoadedScenes().size() > 1) {
-        for (drift::Scene* scene : engine.LoadedScenes()) {
-            if (scene->buildIndex() >= 1) {
-                engine.UnloadSceneAsync(scene->buildIndex());
-                break;
-            }
-        }
+    if (levelLoad_ && !levelLoad_->isDone) {
+        // A level asked for earlier is still on its way: scene requests complete in order, so
+        // it is unloaded right after it is built and only the latest level stays.
+        engine.UnloadSceneAsync(levelLoadIndex_);
+    } else {
+        for (drift::Scene* scene : engine.LoadedScenes())
+            if (scene->buildIndex() >= 1) engine.UnloadSceneAsync(scene->buildIndex());
     }
     currentLevelManager.reset();
 }
@@ -98,7 +100,9 @@ void GameManager::FinishLoad() {
         drift::Log::Error("There is no level scene to load");
         return;
     }
-    drift::SceneManager::LoadSceneAsync(dataLevel.level, drift::LoadSceneMode::Additive);
+    levelLoadIndex_ = dataLevel.level;
+    levelLoad_ =
+        drift::SceneManager::LoadSceneAsync(dataLevel.level, drift::LoadSceneMode::Additive);
     OpenLoading(true);
 }
 
@@ -150,6 +154,12 @@ void GameManager::ResetDataLevelToFirst() {
 }
 
 void GameManager::OnLevelFinishedLoading(LevelManager* levelManager) {
+    const drift::Scene* scene = levelManager ? levelManager->gameObject().scene() : nullptr;
+    if (scene && scene->buildIndex() != dataLevel.level) {
+        // A level replaced by a later request before it finished loading; it is unloaded next.
+        drift::Log::Info("Level {} was replaced while loading", scene->buildIndex());
+        return;
+    }
     failedLoadsInARow_ = 0;
     currentLevelManager = levelManager;
     gameStateController_->ChangeState(GameState::LOBBY);
@@ -164,6 +174,7 @@ void GameManager::OnLevelFinishedLoading(LevelManager* levelManager) {
 }
 
 void GameManager::OnLevelFailedToLoad(int buildIndex) {
+    if (buildIndex != dataLevel.level) return; // replaced by a later request already
     ++failedLoadsInARow_;
     const int levels = drift::SceneManager::sceneCountInBuildSettings() - 1;
     if (failedLoadsInARow_ >= levels) {

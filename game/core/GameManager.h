@@ -12,6 +12,10 @@
 #include <memory>
 #include <string>
 
+namespace drift {
+struct AsyncOperation;
+}
+
 class CameraController;
 struct DataTextureSkin;
 class LevelManager;
@@ -135,4 +139,7 @@ private:
     int failedLoadsInARow_ = 0;
     RoutineId pendingEnd_ = 0;
     bool startPlayPending_ = false;
+    // The level scene last asked for, while it is still being built.
+    std::shared_ptr<drift::AsyncOperation> levelLoad_;
+    int levelLoadIndex_ = 0;
 };

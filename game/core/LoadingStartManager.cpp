@@ -1,5 +1,6 @@
 #include "game/core/LoadingStartManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -79,6 +80,7 @@ void LoadingStartManager::FadeOut() {
         *this, [this] { return groupAlpha_; }, [this](float a) { SetGroupAlpha(a); }, 0, kFadeOut)
         .OnComplete([this] {
             if (group) group->SetActive(false);
+            drift::Log::Info("Start overlay hidden");
         });
 }
 

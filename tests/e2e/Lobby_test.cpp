@@ -129,7 +129,7 @@ TEST(LobbyE2E, PlaysTheFirstLevelFromTheLobbyWithTheMouse) {
         << "Xvfb did not start";
 
     const fs::path log = scratch / "drift.log";
-    Child drift({program.string(), "--data-dir", (scratch / "data").string()},
+    Child drift({program.string(), "--data-dir", (scratch / "data").string(), "--splash", "1"},
                 {{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}}, log);
     auto logHas = [&](const std::string& text) {
         return ReadAll(log).find(text) != std::string::npos;
@@ -161,8 +161,11 @@ TEST(LobbyE2E, PlaysTheFirstLevelFromTheLobbyWithTheMouse) {
     const int w = geometry["WIDTH"], h = geometry["HEIGHT"];
     ASSERT_GT(w, 0);
     ASSERT_GT(h, 0);
-    // Let the loading cover fade and the lobby settle before clicking.
-    std::this_thread::sleep_for(500ms);
+    // The start overlay takes every tap until it has faded.
+    ASSERT_TRUE(WaitFor([&] { return logHas("Start overlay hidden"); }, 10s))
+        << "the start overlay stayed up:\n"
+        << ReadAll(log);
+    std::this_thread::sleep_for(200ms);
 
     // The play area covers the middle of the screen.
     Capture(xdo + "mousemove --window " + window + " " + std::to_string(w / 2) + " " +

@@ -36,8 +36,8 @@ namespace drift::test {
 struct HarnessOptions {
     // Install the game and load the main scene at construction.
     bool install = true;
-    // Passed to Install; headless is always set.
-    game::GameOptions game{};
+    // Passed to Install; headless is always set. No start overlay unless a test asks for one.
+    game::GameOptions game{.startOverlaySeconds = 0};
     // Assets folder; empty means the build folder's copy, or the source folder's when the
     // build has not copied them.
     std::filesystem::path assets;

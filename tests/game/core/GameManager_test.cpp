@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/LoadingStartManager.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/ProgressSaveLoad.h"
 #include "game/player/SwipeManager.h"
@@ -79,6 +80,22 @@ TEST_F(GameManagerTest, TappingThePlayAreaStartsTheLevel) {
     EXPECT_EQ(game.state(), kInGame);
     EXPECT_FALSE(ui->UiMainLobby->IsShow());
     EXPECT_FALSE(ui->UiTop->coinGameObject->activeSelf()) << "no coins during play";
+}
+
+TEST(GameStart, TheStartOverlayTakesTapsUntilItHasFadedThenThePlayAreaStartsTheLevel) {
+    HarnessOptions options = ThreeLevels();
+    options.game.startOverlaySeconds = 1;
+    GameHarness game(options);
+    ASSERT_TRUE(game.WaitForLobby());
+    UiController* ui = game.gameManager()->GetUiController();
+    ASSERT_NE(game.Find<LoadingStartManager>(), nullptr);
+
+    ASSERT_TRUE(game.TapObject(ui->UiMainLobby->btnHide->gameObject()));
+    EXPECT_EQ(game.state(), kLobby) << "the overlay is in front of the play area";
+    game.StepSeconds(1.3f);
+    EXPECT_FALSE(game.Find<LoadingStartManager>()->group->activeSelf());
+    ASSERT_TRUE(game.TapObject(ui->UiMainLobby->btnHide->gameObject()));
+    EXPECT_EQ(game.state(), kInGame);
 }
 
 TEST_F(GameManagerTest, TheEndComesHalfASecondAfterTheResultAndAWinMovesTheRecordOn) {
@@ -160,6 +177,31 @@ TEST_F(GameManagerTest, ChoosingALevelStoresAFreshRecordAndNeverLowersTheHighest
     EXPECT_EQ(gm().GetPlayerDataManager()->GetMaxLevelReached(), 12);
     EXPECT_EQ(gm().resetAdsBaitCounter, 0);
     EXPECT_TRUE(ProgressSaveLoad::gameDataList[1].reached);
+}
+
+TEST_F(GameManagerTest, ALoadAskedForWhileAnotherIsOnItsWayLeavesOnlyTheLatestLevel) {
+    // Requests made before the previous level was built: in the same frame, one frame later,
+    // and the same level asked for twice.
+    struct Case {
+        std::vector<int> firstFrame, nextFrame;
+    };
+    const Case cases[] = {{{2, 3}, {}}, {{3}, {2}}, {{3}, {3, 3}}};
+    for (const Case& c : cases) {
+        for (int index : c.firstFrame)
+            gm().LoadLevelWithIndex(index);
+        game.Step(1);
+        for (int index : c.nextFrame)
+            gm().LoadLevelWithIndex(index);
+        NextLevelLoaded();
+        game.Step(2);
+        const int latest = c.nextFrame.empty() ? c.firstFrame.back() : c.nextFrame.back();
+        SCOPED_TRACE(latest);
+        EXPECT_EQ(game.LoadedSceneIndexes(), (std::vector<int>{0, latest}));
+        ASSERT_NE(gm().CurrentLevelManager(), nullptr);
+        EXPECT_EQ(gm().CurrentLevelManager()->gameObject().scene()->buildIndex(), latest);
+        EXPECT_EQ(game.FindAll<LevelManager>().size(), 1u);
+        EXPECT_FALSE(gm().IsLevelLoading);
+    }
 }
 
 TEST_F(GameManagerTest, ChoosingALevelOutsideTheBuildStartsLevelOneAndRaisesNothing) {
@@ -295,6 +337,10 @@ TEST(GameManagerLevels, AStartLevelOpensThatLevelAndStartsPlaying) {
     ASSERT_TRUE(game.StepUntil([&] { return game.state() == kInGame; }, 60));
     EXPECT_EQ(game.gameManager()->CurrentLevel(), 2);
     EXPECT_TRUE(game.gameManager()->CurrentLevelManager()->swipeManager->gameObject().activeSelf());
+    UiController* ui = game.gameManager()->GetUiController();
+    ASSERT_TRUE(ui && ui->UiMainLobby);
+    EXPECT_FALSE(ui->UiMainLobby->gameObject().activeInHierarchy())
+        << "the lobby is not left over the level";
 }
 
 } // namespace

@@ -68,14 +68,16 @@ Engine::~Engine() {
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (o->IsAlive() && !o->parent()) roots.push_back(o.get());
-    for (auto* r : roots) DestroyNow(r);
+    for (auto* r : roots)
+        DestroyNow(r);
     FlushDestroyed();
     tweens_->Clear();
     routines_.reset();
     objects_.clear();
     components_.clear();
     systemsByType_.clear();
-    while (!systems_.empty()) systems_.pop_back();
+    while (!systems_.empty())
+        systems_.pop_back();
     TimedDestroys().clear();
     current_ = nullptr;
 }
@@ -84,7 +86,9 @@ Engine& Engine::Get() {
     if (!current_) throw std::logic_error("Engine: no engine is running");
     return *current_;
 }
-bool Engine::Exists() { return current_ != nullptr; }
+bool Engine::Exists() {
+    return current_ != nullptr;
+}
 
 // ---- frame
 
@@ -98,10 +102,12 @@ void Engine::Step(float realSeconds) {
     t.time += t.deltaTime;
 
     CompleteSceneRequests();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnFrameStart();
     Input::BeginFrame();
     // By index: a handler run by a system may make the first object that installs another one.
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnInput();
 
     accumulator_ += t.deltaTime;
     int steps = 0;
@@ -118,20 +124,22 @@ void Engine::Step(float realSeconds) {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled())
+        if (c->started_ && !c->noUpdate_ && !c->destroyRequested_ && c->isActiveAndEnabled())
             Guarded(*c, "Update", [c] { c->Update(); });
     }
     routines_->RunFrame();
     n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled())
+        if (c->started_ && !c->noLateUpdate_ && !c->destroyRequested_ && c->isActiveAndEnabled())
             Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
     }
     tweens_->Update(t.deltaTime, t.unscaledDeltaTime);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnRender();
     routines_->RunEndOfFrame();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnFrameEnd();
 
     auto& timed = TimedDestroys();
     for (size_t i = 0; i < timed.size();) {
@@ -148,7 +156,8 @@ void Engine::Step(float realSeconds) {
 }
 
 void Engine::StepFrames(int frames, float realSecondsPerFrame) {
-    for (int i = 0; i < frames; ++i) Step(realSecondsPerFrame);
+    for (int i = 0; i < frames; ++i)
+        Step(realSecondsPerFrame);
 }
 
 bool Engine::StepUntil(const std::function<bool()>& done, int maxFrames) {
@@ -169,10 +178,11 @@ void Engine::FixedStep() {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled())
+        if (c->started_ && !c->noFixedUpdate_ && !c->destroyRequested_ && c->isActiveAndEnabled())
             Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
     }
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(t.fixedDeltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnFixedStep(t.fixedDeltaTime);
     routines_->RunFixedStep();
     t.deltaTime = saved;
     t.inFixedStep = false;
@@ -230,7 +240,9 @@ void Engine::RunAwakeAndEnable(Component& c) {
     }
 }
 
-void Engine::BeginBatch() { ++batchDepth_; }
+void Engine::BeginBatch() {
+    ++batchDepth_;
+}
 
 void Engine::EndBatch() {
     if (batchDepth_ == 0) return;
@@ -248,7 +260,8 @@ void Engine::EndBatch() {
 }
 
 void Engine::CollectActivation(GameObject& object, std::vector<Component*>& out) {
-    for (auto& c : object.components_) out.push_back(c.get());
+    for (auto& c : object.components_)
+        out.push_back(c.get());
     for (auto* child : object.children_)
         if (child->activeSelf_) CollectActivation(*child, out);
 }
@@ -259,7 +272,8 @@ void Engine::OnActivationChanged(GameObject& object, bool wasActive) {
     std::vector<Component*> comps;
     CollectActivation(object, comps);
     std::vector<std::shared_ptr<detail::Life>> lives;
-    for (auto* c : comps) lives.push_back(c->life());
+    for (auto* c : comps)
+        lives.push_back(c->life());
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i];
         if (!lives[i]->alive || c->pendingBatch_) continue;
@@ -292,8 +306,10 @@ void Engine::RequestDestroy(GameObject* object) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->destroyRequested_ = true;
-        for (auto& c : g->components_) c->destroyRequested_ = true;
-        for (auto* ch : g->children_) stack.push_back(ch);
+        for (auto& c : g->components_)
+            c->destroyRequested_ = true;
+        for (auto* ch : g->children_)
+            stack.push_back(ch);
     }
     destroyQueue_.push_back(object);
 }
@@ -311,8 +327,10 @@ void Engine::FlushDestroyed() {
         objects.swap(destroyQueue_);
         std::vector<Component*> comps;
         comps.swap(componentDestroyQueue_);
-        for (auto* c : comps) DestroyComponentNow(c);
-        for (auto* o : objects) DestroyNow(o);
+        for (auto* c : comps)
+            DestroyComponentNow(c);
+        for (auto* o : objects)
+            DestroyNow(o);
     }
     if (!sweepNeeded_) return;
     sweepNeeded_ = false;
@@ -320,9 +338,10 @@ void Engine::FlushDestroyed() {
                                      [](Component* c) { return !c->IsAlive(); }),
                       components_.end());
     // Erasing the owners frees the objects and their components.
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(),
+                       [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); }),
+        objects_.end());
 }
 
 void Engine::DestroyNow(GameObject* object) {
@@ -335,7 +354,8 @@ void Engine::DestroyNow(GameObject* object) {
         stack.pop_back();
         tree.push_back(g);
         g->destroyRequested_ = true;
-        for (auto* ch : g->children_) stack.push_back(ch);
+        for (auto* ch : g->children_)
+            stack.push_back(ch);
     }
     std::vector<Component*> comps;
     for (auto* g : tree)
@@ -344,7 +364,8 @@ void Engine::DestroyNow(GameObject* object) {
             comps.push_back(c.get());
         }
     std::vector<std::shared_ptr<detail::Life>> lives;
-    for (auto* c : comps) lives.push_back(c->life());
+    for (auto* c : comps)
+        lives.push_back(c->life());
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i];
         if (!lives[i]->alive) continue;
@@ -363,9 +384,12 @@ void Engine::DestroyNow(GameObject* object) {
         auto& sib = object->parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), object), sib.end());
         object->parent_ = nullptr;
+        ++GameObject::activationEpoch_;
     }
-    for (auto* c : comps) c->life()->alive = false;
-    for (auto* g : tree) g->life()->alive = false;
+    for (auto* c : comps)
+        c->life()->alive = false;
+    for (auto* g : tree)
+        g->life()->alive = false;
     sweepNeeded_ = true;
 }
 
@@ -389,7 +413,9 @@ void Engine::DestroyComponentNow(Component* c) {
 
 // ---- scenes
 
-void Engine::SetBuildList(std::vector<SceneDefinition> scenes) { buildList_ = std::move(scenes); }
+void Engine::SetBuildList(std::vector<SceneDefinition> scenes) {
+    buildList_ = std::move(scenes);
+}
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();
@@ -425,15 +451,18 @@ std::vector<Scene*> Engine::LoadedScenes() const {
 void Engine::CompleteSceneRequests() {
     if (sceneRequests_.empty()) return;
     std::vector<SceneRequest> ready, later;
-    for (auto& r : sceneRequests_) (r.requestedFrame < time_.frameCount ? ready : later).push_back(r);
+    for (auto& r : sceneRequests_)
+        (r.requestedFrame < time_.frameCount ? ready : later).push_back(r);
     sceneRequests_ = std::move(later);
     for (auto& r : ready) {
         if (r.load) {
             BuildScene(r.buildIndex, r.mode, r.op);
         } else {
             Scene* s = GetSceneByBuildIndex(r.buildIndex);
-            if (!s) Log::Warn("Unloading scene {}: it is not loaded", r.buildIndex);
-            else UnloadScene(*s);
+            if (!s)
+                Log::Warn("Unloading scene {}: it is not loaded", r.buildIndex);
+            else
+                UnloadScene(*s);
             r.op->isDone = true;
             if (r.op->completed) r.op->completed();
         }
@@ -443,7 +472,8 @@ void Engine::CompleteSceneRequests() {
 void Engine::BuildScene(int buildIndex, LoadSceneMode mode,
                         const std::shared_ptr<AsyncOperation>& op) {
     if (mode == LoadSceneMode::Single) {
-        for (Scene* s : LoadedScenes()) UnloadScene(*s);
+        for (Scene* s : LoadedScenes())
+            UnloadScene(*s);
     }
     auto scene = std::make_unique<Scene>();
     scene->buildIndex_ = buildIndex;
@@ -468,15 +498,17 @@ void Engine::BuildScene(int buildIndex, LoadSceneMode mode,
 }
 
 void Engine::UnloadScene(Scene& scene) {
-    for (auto* root : scene.GetRootGameObjects()) DestroyNow(root);
+    for (auto* root : scene.GetRootGameObjects())
+        DestroyNow(root);
     scene.loaded_ = false;
     if (sceneUnloaded) sceneUnloaded(scene);
     if (activeScene_ == &scene) activeScene_ = nullptr;
     sweepNeeded_ = true;
     FlushDestroyed();
-    scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(),
-                                 [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; }),
-                  scenes_.end());
+    scenes_.erase(
+        std::remove_if(scenes_.begin(), scenes_.end(),
+                       [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; }),
+        scenes_.end());
     if (!activeScene_ && !scenes_.empty()) activeScene_ = scenes_.front().get();
 }
 

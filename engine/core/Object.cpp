@@ -84,13 +84,19 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {safe(v.x, localScale_.x), safe(v.y, localScale_.y), safe(v.z, localScale_.z)};
 }
 
-Vec3 Transform::up() const { return Rotate2D({0, 1, 0}, eulerAngles().z); }
-Vec3 Transform::right() const { return Rotate2D({1, 0, 0}, eulerAngles().z); }
+Vec3 Transform::up() const {
+    return Rotate2D({0, 1, 0}, eulerAngles().z);
+}
+Vec3 Transform::right() const {
+    return Rotate2D({1, 0, 0}, eulerAngles().z);
+}
 
 Transform* Transform::parent() const {
     return owner_.parent_ ? &owner_.parent_->transform_ : nullptr;
 }
-int Transform::childCount() const { return static_cast<int>(owner_.children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner_.children_.size());
+}
 Transform& Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) throw std::out_of_range("Transform::GetChild");
     return owner_.children_[index]->transform_;
@@ -110,14 +116,24 @@ void Transform::SetSiblingIndex(int index) {
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, &owner_);
 }
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 // ---- Component
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(const std::string& t) const { return gameObject_->CompareTag(t); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(const std::string& t) const {
+    return gameObject_->CompareTag(t);
+}
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
 }
@@ -140,7 +156,9 @@ Behaviour::RoutineId Behaviour::StartRoutine(Routine routine) {
 void Behaviour::StopRoutine(RoutineId id) {
     if (id) Engine::Get().routines().Stop(id);
 }
-void Behaviour::StopAllRoutines() { Engine::Get().routines().StopAll(*this); }
+void Behaviour::StopAllRoutines() {
+    Engine::Get().routines().StopAll(*this);
+}
 bool Behaviour::IsRoutineRunning(RoutineId id) const {
     return id && Engine::Get().routines().IsRunning(id);
 }
@@ -159,15 +177,18 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parent_)
-        if (!g->activeSelf_) return false;
-    return true;
+    if (activeEpoch_ != activationEpoch_) {
+        activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
+        activeEpoch_ = activationEpoch_;
+    }
+    return activeInHierarchy_;
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    ++activationEpoch_;
     if (Engine::Exists()) Engine::Get().OnActivationChanged(*this, was);
 }
 
@@ -184,6 +205,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = parent;
+    ++activationEpoch_;
     if (parent_) {
         parent_->children_.push_back(this);
         scene_ = parent_->scene_;
@@ -193,8 +215,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         transform_.SetEulerAngles(worldEuler);
         Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3::one();
         auto safe = [](float a, float s) { return s == 0 ? a : a / s; };
-        transform_.SetLocalScale({safe(worldScale.x, ps.x), safe(worldScale.y, ps.y),
-                                  safe(worldScale.z, ps.z)});
+        transform_.SetLocalScale(
+            {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)});
     }
     if (Engine::Exists() && was != activeInHierarchy())
         Engine::Get().OnActivationChanged(*this, was);
@@ -224,7 +246,8 @@ void GameObject::DontDestroyOnLoad() {
         GameObject* g = stack.back();
         stack.pop_back();
         g->scene_ = target;
-        for (auto* c : g->children_) stack.push_back(c);
+        for (auto* c : g->children_)
+            stack.push_back(c);
     }
 }
 

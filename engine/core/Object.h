@@ -9,6 +9,7 @@
 //   component of the batch exists, and their Start only after every creation hook ran.
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -56,8 +57,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* p) : life_(p ? p->life() : nullptr), ptr_(p) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : life_(other.life_), ptr_(other.ptr_) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : life_(other.life_), ptr_(other.ptr_) {}
 
     T* get() const { return (life_ && life_->alive) ? ptr_ : nullptr; }
     T* operator->() const {
@@ -146,9 +147,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The engine's own versions only note that the component has none of its own, so the
+    // frame loops pass over it from then on.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
+    virtual void FixedUpdate() { noFixedUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
@@ -166,10 +169,11 @@ private:
     friend class Engine;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
+    bool noUpdate_ = false, noLateUpdate_ = false, noFixedUpdate_ = false;
     bool awoken_ = false;
     bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
     bool started_ = false;
-    bool pendingBatch_ = false;  // created inside a batch that has not finished
+    bool pendingBatch_ = false; // created inside a batch that has not finished
     bool destroyRequested_ = false;
 };
 
@@ -273,13 +277,19 @@ private:
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (auto* child : children_) child->CollectInChildren<T>(out, includeInactive);
+        for (auto* child : children_)
+            child->CollectInChildren<T>(out, includeInactive);
     }
 
     std::string name_;
     std::string tag_ = "Untagged";
     Transform transform_;
     bool activeSelf_ = true;
+    // activeInHierarchy is asked for every component several times a frame; the answer is kept
+    // until any object's activity or parent changes, which bumps the shared epoch.
+    static inline std::uint64_t activationEpoch_ = 1;
+    mutable std::uint64_t activeEpoch_ = 0;
+    mutable bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
@@ -287,7 +297,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
 
 // Every active component of a kind in the loaded scenes, in creation order.
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);

@@ -50,7 +50,8 @@ protected:
 TEST_F(EngineTest, EveryAwakeOfALoadedSceneRunsBeforeAnyStart) {
     engine.SetBuildList({
         {"Main", [](Scene&) {}},
-        {"Level", [](Scene&) {
+        {"Level",
+         [](Scene&) {
              auto* a = GameObject::Create("a");
              a->AddComponent<Recorder>("a");
              auto* b = GameObject::Create("b", a);
@@ -82,8 +83,8 @@ TEST_F(EngineTest, StartRunsBeforeTheFirstPhysicsStepAndFrame) {
     auto* r = GameObject::Create("r")->AddComponent<Recorder>("r");
     r->logFrames = true;
     engine.Step(0.01f); // one physics step is due in this frame
-    const std::vector<std::string> expected{"r.Awake", "r.OnEnable", "r.Start", "r.FixedUpdate",
-                                            "r.Update", "r.LateUpdate"};
+    const std::vector<std::string> expected{"r.Awake",       "r.OnEnable", "r.Start",
+                                            "r.FixedUpdate", "r.Update",   "r.LateUpdate"};
     EXPECT_EQ(journal, expected);
 }
 
@@ -163,10 +164,38 @@ TEST_F(EngineTest, DeactivationRunsOnDisableAndReactivationOnEnable) {
     EXPECT_EQ(journal, (std::vector<std::string>{"child.OnDisable", "child.OnEnable"}));
 }
 
+TEST_F(EngineTest, ActivityInTheHierarchyFollowsEveryChangeAbove) {
+    engine.SetBuildList({{"Main", [](Scene&) {}}});
+    engine.LoadSceneAsync(0);
+    engine.Step(1.0f / 60);
+    auto* off = GameObject::Create("off");
+    off->SetActive(false);
+    auto* top = GameObject::Create("top");
+    auto* middle = GameObject::Create("middle", top);
+    auto* leaf = GameObject::Create("leaf", middle);
+    leaf->AddComponent<Recorder>("leaf")->logFrames = true;
+    EXPECT_TRUE(leaf->activeInHierarchy());
+
+    top->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy()) << "a grandparent switched off";
+    middle->SetParent(nullptr);
+    EXPECT_TRUE(leaf->activeInHierarchy()) << "taken out from under it";
+    middle->SetParent(off);
+    EXPECT_FALSE(leaf->activeInHierarchy()) << "moved under an inactive object";
+    leaf->SetParent(top);
+    top->SetActive(true);
+    EXPECT_TRUE(leaf->activeInHierarchy()) << "its new grandparent switched on";
+
+    journal.clear();
+    engine.Step(1.0f / 60);
+    EXPECT_GE(IndexOf("leaf.Update"), 0) << "and its frame callbacks run again";
+}
+
 TEST_F(EngineTest, SceneUnloadCompletesOnALaterFrameAndSurvivorsStay) {
     engine.SetBuildList({
         {"Main", [](Scene&) {}},
-        {"Level", [](Scene&) {
+        {"Level",
+         [](Scene&) {
              GameObject::Create("board")->SetTag("PlayBlock");
              GameObject::Create("survivor")->DontDestroyOnLoad();
          }},

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/RenderSystem.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace drift::sdl {
@@ -162,6 +164,14 @@ int RunDesktop(Engine& engine, const DesktopOptions& opt) {
         if (input.fullscreenToggleRequested() && window) {
             bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        // F12 keeps a picture of the screen in the data folder (not while --screenshot waits
+        // for the last frame, which needs the one capture slot).
+        if (input.screenshotRequested() && o.screenshot.empty()) {
+            const std::filesystem::path folder = Files::DataFolder() / "screenshots";
+            std::error_code error;
+            std::filesystem::create_directories(folder, error);
+            draw->CaptureNextFrame((folder / ("drift-" + std::to_string(frame) + ".png")).string());
         }
         if (input.quitRequested()) engine.Quit();
         updateSizes();

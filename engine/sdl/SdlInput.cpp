@@ -135,6 +135,9 @@ bool SdlInput::Handle(const SDL_Event& e) {
             Input::QueueKey(Key::F11);
             fullscreenToggle_ = true;
             return true;
+        case SDLK_F12:
+            screenshot_ = true;
+            return true;
         default:
             return false;
         }

@@ -22,6 +22,8 @@ public:
     bool Handle(const SDL_Event& event);
 
     bool fullscreenToggleRequested() { return std::exchange(fullscreenToggle_, false); }
+    // F12: the player asked for a picture of the screen.
+    bool screenshotRequested() { return std::exchange(screenshot_, false); }
     bool quitRequested() const { return quit_; }
     // Length of a keyboard swipe in pixels.
     float swipeLength() const;
@@ -38,6 +40,7 @@ private:
     int nextFinger_ = 1;
     int nextSwipeFinger_ = 0;
     bool fullscreenToggle_ = false;
+    bool screenshot_ = false;
     bool quit_ = false;
 };
 

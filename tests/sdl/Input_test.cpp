@@ -149,7 +149,7 @@ TEST_F(InputMapping, ArrowsAndWasdAreSwipesOfASyntheticFinger) {
     }
 }
 
-TEST_F(InputMapping, EscapeIsBackAndF11AsksForFullscreen) {
+TEST_F(InputMapping, EscapeIsBackF11AsksForFullscreenAndF12ForAScreenshot) {
     input.Handle(KeyDown(SDLK_ESCAPE));
     NextFrame();
     EXPECT_TRUE(Input::GetKeyDown(Key::Back));
@@ -159,6 +159,10 @@ TEST_F(InputMapping, EscapeIsBackAndF11AsksForFullscreen) {
     input.Handle(KeyDown(SDLK_F11));
     EXPECT_TRUE(input.fullscreenToggleRequested());
     EXPECT_FALSE(input.fullscreenToggleRequested());
+    EXPECT_FALSE(input.screenshotRequested());
+    input.Handle(KeyDown(SDLK_F12));
+    EXPECT_TRUE(input.screenshotRequested());
+    EXPECT_FALSE(input.screenshotRequested());
     SDL_Event repeat = KeyDown(SDLK_LEFT);
     repeat.key.repeat = 1; // held keys do not fire swipe after swipe
     EXPECT_FALSE(input.Handle(repeat));

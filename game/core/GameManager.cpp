@@ -315,6 +315,7 @@ void GameManager::ShowLoseScreen() {
         uiController->OpenUiLose();
     }
     if (auto* sound = SoundManager::Instance()) sound->PlaySoundLose();
+    if (!uiController || !uiController->UiLose) GoOnWithoutEndScreen(LevelResult::Lose);
 }
 
 bool GameManager::ShowWinScreen(int gold) {
@@ -323,7 +324,24 @@ bool GameManager::ShowWinScreen(int gold) {
         uiController->OpenUiWin(gold);
     }
     if (auto* sound = SoundManager::Instance()) sound->PlaySoundWin();
+    if (!uiController || !uiController->UiWin) GoOnWithoutEndScreen(LevelResult::Win);
     return false;
+}
+
+void GameManager::GoOnWithoutEndScreen(LevelResult result) {
+    if (pendingEnd_) StopRoutine(pendingEnd_);
+    pendingEnd_ = StartRoutine(&GameManager::GoOnAfterEndPause, result);
+}
+
+drift::Routine GameManager::GoOnAfterEndPause(LevelResult result) {
+    co_await drift::Wait(kEndScreenlessPause);
+    pendingEnd_ = 0;
+    // A win has moved the record on already, so loading the recorded level is the next one.
+    if (result == LevelResult::Win)
+        drift::Log::Info("No win screen: going on to level {}", dataLevel.level);
+    else
+        drift::Log::Info("No lose screen: trying level {} again", dataLevel.level);
+    LoadLevel();
 }
 
 void GameManager::OpenLoading(bool isLoading) {

@@ -202,6 +202,9 @@ GameObject* Build(const Level& level) {
                 BuildWall(board, at, true);
                 break;
             case Tile::Exit:
+                // Floor under the arch, drawn only: the exit is no paintable cell.
+                AddSprite(*Child(board, "ExitFloor", at), "art/board/floor", {2, 2}, kFloor)
+                    ->color = kFloorIdle;
                 if (!gate) gate = BuildGate(board, at);
                 break;
             case Tile::Outside: {

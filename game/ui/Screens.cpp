@@ -184,7 +184,7 @@ UiMainLobby* BuildLobby(GameObject* canvas) {
     GameObject* call = Widget("TapToPlay", area, {{0.5f, 0}, {0, 150}, {640, 120}});
     auto* tint = area->AddComponent<UiPressTint>();
     tint->button = play;
-    tint->graphic = AddText(call, "TAP TO PLAY", 84, kWhite);
+    tint->graphic = AddText(call, "TAP TO PLAY", 68, kWhite);
     AddMotion(call, UiLoopMotion::Kind::Pulse, 0.06f, 1.1f);
     lobby->btnHide = play;
 

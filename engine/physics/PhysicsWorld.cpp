@@ -35,17 +35,6 @@ Rigidbody2D* BodyOf(b2Body* b) {
     return reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer);
 }
 
-b2BodyType TypeOf(RigidbodyType2D t) {
-    switch (t) {
-    case RigidbodyType2D::Kinematic:
-        return b2_kinematicBody;
-    case RigidbodyType2D::Static:
-        return b2_staticBody;
-    default:
-        return b2_dynamicBody;
-    }
-}
-
 // Runs a report on every enabled component of the object, as the engine runs its hooks: a
 // component that throws is logged and the others still hear the report.
 template <class F> void ToComponents(GameObject& g, const char* hook, F&& f) {
@@ -119,7 +108,7 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::Impl::AddBody(Rigidbody2D& rb) {
     Transform& t = rb.transform();
     b2BodyDef def;
-    def.type = TypeOf(rb.bodyType_);
+    def.type = ToB2(rb.bodyType_);
     def.position = ToB2(t.position().xy());
     def.angle = t.eulerAngles().z * kDeg2Rad;
     def.linearVelocity = ToB2(rb.velocity_);

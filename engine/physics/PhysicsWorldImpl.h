@@ -18,6 +18,16 @@ inline b2Vec2 ToB2(Vec2 v) {
 inline Vec2 FromB2(b2Vec2 v) {
     return {v.x, v.y};
 }
+inline b2BodyType ToB2(RigidbodyType2D t) {
+    switch (t) {
+    case RigidbodyType2D::Kinematic:
+        return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+        return b2_staticBody;
+    default:
+        return b2_dynamicBody;
+    }
+}
 
 struct PhysicsWorld::Impl {
     // What one side of a contact needs to build its report.

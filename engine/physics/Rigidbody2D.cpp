@@ -11,16 +11,6 @@ unsigned NextBodyId() {
     static unsigned next = 0;
     return ++next;
 }
-b2BodyType ToB2(RigidbodyType2D t) {
-    switch (t) {
-    case RigidbodyType2D::Kinematic:
-        return b2_kinematicBody;
-    case RigidbodyType2D::Static:
-        return b2_staticBody;
-    default:
-        return b2_dynamicBody;
-    }
-}
 } // namespace
 
 Rigidbody2D::Rigidbody2D() : id_(NextBodyId()) {}

@@ -148,7 +148,7 @@ public:
     virtual void OnEnable() {}
     virtual void Start() {}
     // The engine's own versions only note that the component has none of its own, so the
-    // frame loops pass over it from then on.
+    // frame loops pass over it from then on. An override must not call these base versions.
     virtual void Update() { noUpdate_ = true; }
     virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void FixedUpdate() { noFixedUpdate_ = true; }

@@ -64,12 +64,16 @@ bool Walkable(Tile t) {
     return t != Tile::Outside && t != Tile::Wall;
 }
 
+void AddFloorSprite(GameObject& holder) {
+    AddSprite(holder, "art/board/floor", {2, 2}, kFloor)->color = kFloorIdle;
+}
+
 void BuildFloor(GameObject* root, Vec3 at) {
     GameObject* cell = Child(root, "PlayBlock", at);
     cell->SetTag("PlayBlock");
     AddBox(*cell, {kFloorTriggerSize, kFloorTriggerSize}, true);
     cell->AddComponent<PlayBlock>();
-    AddSprite(*Child(cell, "Sprite"), "art/board/floor", {2, 2}, kFloor)->color = kFloorIdle;
+    AddFloorSprite(*Child(cell, "Sprite"));
 }
 
 void BuildWall(GameObject* root, Vec3 at, bool visible) {
@@ -203,8 +207,7 @@ GameObject* Build(const Level& level) {
                 break;
             case Tile::Exit:
                 // Floor under the arch, drawn only: the exit is no paintable cell.
-                AddSprite(*Child(board, "ExitFloor", at), "art/board/floor", {2, 2}, kFloor)
-                    ->color = kFloorIdle;
+                AddFloorSprite(*Child(board, "ExitFloor", at));
                 if (!gate) gate = BuildGate(board, at);
                 break;
             case Tile::Outside: {

@@ -6,6 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
 #include "engine/gfx/RenderSystem.h"
+#include "support/Scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,6 @@
 #include <unistd.h>
 
 namespace drift::test {
-
-inline void LoadScene(Engine& engine, std::function<void()> build) {
-    engine.SetBuildList({{"Main", [build](Scene&) { build(); }}});
-    engine.LoadSceneAsync(0);
-    engine.Step(1.0f / 60.0f);
-}
 
 class ScratchAssets {
 public:

@@ -1,5 +1,6 @@
 // Music fades, one-shot scales, loops started once, the settings and the two vibrations.
 #include "game/audio/SoundManager.h"
+#include "support/Scenes.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Vibration.h"
@@ -48,9 +49,7 @@ protected:
         // The synthesised clips of this build.
         drift::Assets::SetRoot(std::filesystem::path(DRIFT_TEST_BINARY_DIR) / "assets");
         drift::AudioClip::ClearCache();
-        engine.SetBuildList({{"Main", [](drift::Scene&) {}}});
-        engine.LoadSceneAsync(0, drift::LoadSceneMode::Single);
-        engine.StepFrames(1);
+        drift::test::LoadScene(engine);
         drift::AudioSystem::Get().SetBackend(std::make_unique<RecordingBackend>(started));
     }
     void TearDown() override {

@@ -2,6 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/core/PresetPositioner.h"
+#include "support/Scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,7 @@ namespace {
 class PresetPositionerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.SetBuildList({{"Main", [](drift::Scene&) {}}});
-        engine.LoadSceneAsync(0, drift::LoadSceneMode::Single);
-        engine.StepFrames(1);
+        drift::test::LoadScene(engine);
         drift::Log::ClearRecent();
     }
     drift::Engine engine;

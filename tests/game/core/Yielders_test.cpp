@@ -2,6 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "game/core/Yielders.h"
+#include "support/Scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +32,7 @@ public:
 
 TEST(Yielders, ASharedWaitServesEveryRoutine) {
     drift::Engine engine;
-    engine.SetBuildList({{"Main", [](drift::Scene&) {}}});
-    engine.LoadSceneAsync(0, drift::LoadSceneMode::Single);
-    engine.StepFrames(1);
+    drift::test::LoadScene(engine);
     auto* a = drift::GameObject::Create("a")->AddComponent<Waiter>();
     auto* b = drift::GameObject::Create("b")->AddComponent<Waiter>();
     a->StartRoutine(&Waiter::Run);

@@ -10,6 +10,9 @@ class LoadingCover : public drift::Behaviour {
 public:
     static constexpr float kFadeOutSeconds = 0.35f;
 
+    // Lays the cover out under its canvas, shown; returns the cover's object.
+    static drift::GameObject* Build(drift::GameObject& canvas);
+
     // Shown at full opacity, or faded out and then deactivated.
     void SetLoading(bool isLoading);
     bool IsFading() const { return fading_; }

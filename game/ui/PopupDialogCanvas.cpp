@@ -1,6 +1,11 @@
 #include "game/ui/PopupDialogCanvas.h"
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/Screens.h"
+#include "game/ui/UIPopUpTop.h"
 #include "game/ui/UiSound.h"
+#include "game/ui/UiWidgets.h"
 
 void PopupDialogCanvas::Awake() {
     Singleton<PopupDialogCanvas>::Awake();
@@ -21,4 +26,22 @@ void PopupDialogCanvas::Hide() {
     gameObject().SetActive(false);
     isShow_ = false;
     UiSound::Button();
+}
+
+void PopupDialogCanvas::Build(drift::GameObject& root) {
+    using namespace UiWidgets;
+    root.AddComponent<drift::RectTransform>()->StretchToParent();
+    root.AddComponent<drift::Canvas>()->sortingOrder = Screens::kDialogOrder;
+    root.AddComponent<UIPopUpTop>();
+    drift::Button* dim = drift::CreateDimmedBackground(root, 0.65f, "Dim");
+    drift::GameObject* panel = Widget("Panel", &root, {{0.5f, 0.5f}, {0, 0}, {760, 520}});
+    AddImage(panel, "art/ui/panel.svg", kWhite, true)->preserveAspect = false;
+    auto* dialog = root.AddComponent<PopupDialogCanvas>();
+    dialog->text = Label(panel, "Text", {{0.5f, 0.5f}, {0, 70}, {680, 220}}, "", 72, kInk);
+    drift::Button* close = MakeButton(panel, "BtnClose", {{0.5f, 0}, {0, 110}, {340, 128}},
+                                      "art/ui/button_primary.svg");
+    Label(&close->gameObject(), "Text", {{0.5f, 0.5f}, {0, 8}, {320, 100}}, "OK", 64, kWhite);
+    dialog->btnClose = close;
+    // Tapping outside the panel closes the dialog as well.
+    dim->onClick.AddListener([dialog] { dialog->Hide(); });
 }

@@ -12,6 +12,9 @@ public:
     static constexpr const char* kTemplate = "Popup/PopupDialogCanvas";
     static inline const SingletonAttribute singletonAttribute{kTemplate, true};
 
+    // The template's builder: lays the dialog out on its root object.
+    static void Build(drift::GameObject& root);
+
     drift::Ref<drift::Text> text;
     drift::Ref<drift::Button> btnClose;
 

@@ -12,6 +12,7 @@
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiSound.h"
+#include "game/ui/UiWidgets.h"
 #include "game/ui/WaitingCanvas.h"
 
 #include <algorithm>
@@ -211,4 +212,54 @@ void UiMainLobby::OnRewardGift(int /*amount*/) {
     gm->Profile().AddGold(coins, "gift_box");
     UiSound::Reward();
     drift::Log::Info("Gift: {} coins", coins);
+}
+
+UiMainLobby* UiMainLobby::Build(drift::GameObject& canvas) {
+    using namespace UiWidgets;
+    using drift::GameObject;
+    auto* lobby = ScreenRoot<UiMainLobby>(canvas, "UiMainLobby");
+    GameObject* root = &lobby->gameObject();
+
+    // The play area covers the screen behind the other buttons, the level included: tapping
+    // the board starts it. Its pressed look shows on the call to play under the board.
+    GameObject* area = Stretched("PlayArea", root);
+    auto* areaImage = AddImage(area, "", drift::Color::Clear(), true);
+    areaImage->preserveAspect = false;
+    auto* play = area->AddComponent<drift::Button>();
+    play->targetGraphic = areaImage;
+    play->pressedScale = 1;
+    GameObject* call = Widget("TapToPlay", area, {{0.5f, 0}, {0, 150}, {640, 120}});
+    auto* tint = area->AddComponent<UiPressTint>();
+    tint->button = play;
+    tint->graphic = AddText(call, "TAP TO PLAY", 68, kWhite);
+    UiLoopMotion::Add(call, UiLoopMotion::Kind::Pulse, 0.06f, 1.1f);
+    lobby->btnHide = play;
+
+    lobby->btnLuckySpin =
+        IconButton(root, "BtnLuckySpin", {0, 1}, {130, -400}, "art/ui/spin.svg", "SPIN");
+    lobby->btnSkin =
+        IconButton(root, "BtnSkin", {0, 1}, {130, -640}, "art/ui/shop_bag.svg", "SHOP");
+    lobby->btnSetting =
+        IconButton(root, "BtnSetting", {1, 1}, {-130, -400}, "art/ui/gear.svg", "SETTINGS");
+    lobby->btnGift = IconButton(root, "BtnGift", {1, 1}, {-130, -640}, "art/ui/gift.svg", "GIFT");
+    // The gift is paid by a video: a small video badge on its corner.
+    AddImage(Widget("VideoBadge", &lobby->btnGift->gameObject(), {{1, 0}, {-6, 40}, {74, 74}}),
+             "art/ui/video.svg");
+
+    // Play arrows on both sides of the call point at it.
+    GameObject* left = Widget("AnimationLeft", area, {{0.5f, 0}, {-420, 150}, {110, 110}});
+    AddImage(left, "art/ui/play.svg");
+    UiLoopMotion::Add(left, UiLoopMotion::Kind::Bob, 14, 0.9f);
+    GameObject* right = Widget("AnimationRight", area, {{0.5f, 0}, {420, 150}, {110, 110}});
+    AddImage(right, "art/ui/play.svg");
+    right->transform().SetLocalScale({-1, 1, 1});
+    UiLoopMotion::Add(right, UiLoopMotion::Kind::Bob, 14, 0.9f);
+    lobby->AnimationLeft = left;
+    lobby->AnimationRight = right;
+
+    // The key strip: three slots on a panel under the top bar, clear of the board.
+    GameObject* strip = Widget("KeyStrip", root, {{0.5f, 1}, {0, -250}, {400, 130}});
+    AddImage(strip, "art/ui/panel.svg", drift::Color{1, 1, 1, 0.92f})->preserveAspect = false;
+    lobby->listImgKeys = KeySlots(strip, 100, 120);
+    return lobby;
 }

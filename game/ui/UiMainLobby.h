@@ -16,6 +16,9 @@ struct DataShopSkin;
 
 class UiMainLobby : public UICanvas {
 public:
+    // Lays the lobby out under the screens' canvas, inactive until the game shows it.
+    static UiMainLobby* Build(drift::GameObject& canvas);
+
     drift::Ref<drift::Button> btnHide; // the play area
     drift::Ref<drift::Button> btnLuckySpin;
     drift::Ref<drift::Button> btnSkin;

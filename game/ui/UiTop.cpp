@@ -7,9 +7,11 @@
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiSound.h"
+#include "game/ui/UiWidgets.h"
 
 #include <cmath>
 #include <fmt/format.h>
+#include <string>
 
 namespace {
 int CurrentGold() {
@@ -124,4 +126,54 @@ void UiTop::OnClickBtnSetting() {
 void UiTop::OnClickBtnSelectLevel() {
     if (auto* ui = UiController::Main()) ui->OpenLevelSelector();
     UiSound::Button();
+}
+
+UiTop* UiTop::Build(drift::GameObject& canvas) {
+    using namespace UiWidgets;
+    using drift::GameObject;
+    auto* top = ScreenRoot<UiTop>(canvas, "UiTop");
+    GameObject* root = &top->gameObject();
+
+    // One row along the top edge, left to right: coins, the level label, the slot the key strip
+    // slides into, the level selector.
+    GameObject* coins = Widget("Coins", root, {{0, 1}, {24, -40}, {300, 116}, {0, 1}});
+    AddImage(coins, "art/ui/panel.svg")->preserveAspect = false;
+    GameObject* coinIcon = Widget("IconCoin", coins, {{0, 0.5f}, {56, 0}, {92, 92}});
+    AddImage(coinIcon, "art/ui/coin.svg");
+    top->transCoin = coinIcon;
+    top->txtGold = Label(coins, "TxtGold", {{0, 0.5f}, {200, 0}, {196, 100}}, "0", 58, kInk);
+    top->coinGameObject = coins;
+
+    GameObject* frame = Widget("LevelFrame", root, {{0, 1}, {340, -40}, {320, 116}, {0, 1}});
+    AddImage(frame, "art/ui/button_secondary.svg")->preserveAspect = false;
+    top->textLevel =
+        Label(frame, "TextLevel", {{0.5f, 0.5f}, {0, 4}, {300, 100}}, "LEVEL 1", 54, kWhite);
+    top->textLevel->wrap = false;
+
+    // The level selector at the top right.
+    top->btnSelectLevel =
+        MakeButton(root, "BtnSelectLevel", {{1, 1}, {-30, -40}, {120, 122}, {1, 1}},
+                   "art/ui/button_round.svg");
+    // Its icon: a two-by-two grid of level tiles.
+    for (int i = 0; i < 4; ++i) {
+        GameObject* tile =
+            Widget("Tile" + std::to_string(i + 1), &top->btnSelectLevel->gameObject(),
+                   {{0.5f, 0.5f}, {(i % 2 ? 17.0f : -17.0f), (i < 2 ? 23.0f : -11.0f)}, {28, 28}});
+        AddImage(tile, "", kCream)->preserveAspect = false;
+    }
+
+    // The settings of the top bar: the lobby has its own button, so this one starts hidden.
+    top->btnSetting = MakeButton(root, "BtnSetting", {{1, 1}, {-180, -40}, {120, 122}, {1, 1}},
+                                 "art/ui/button_round.svg");
+    AddImage(Widget("Icon", &top->btnSetting->gameObject(), {{0.5f, 0.5f}, {0, 6}, {78, 78}}),
+             "art/ui/gear.svg");
+    top->btnSetting->gameObject().SetActive(false);
+
+    // The key strip slides down from above the screen into its slot when a key arrives.
+    GameObject* keys =
+        Widget("ObjKey", root, {{1, 1}, {-170, kKeyStripHidden}, {236, 100}, {1, 1}});
+    AddImage(keys, "art/ui/panel.svg")->preserveAspect = false;
+    top->listImgKeys = KeySlots(keys, 62, 70);
+    top->objKey = keys->GetComponent<drift::RectTransform>();
+    return top;
 }

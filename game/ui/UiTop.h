@@ -15,6 +15,9 @@ class PlayerDataManager;
 
 class UiTop : public UICanvas {
 public:
+    // Lays the top bar out under its canvas, inactive until the game shows it.
+    static UiTop* Build(drift::GameObject& canvas);
+
     drift::Ref<drift::Text> txtGold;
     drift::Ref<drift::Button> btnSetting;
     drift::Ref<drift::GameObject> transCoin;

@@ -14,6 +14,9 @@ public:
     static inline const SingletonAttribute singletonAttribute{kTemplate, true};
     static constexpr float kDefaultTimeout = 15.0f;
 
+    // The template's builder: lays the overlay out on its root object.
+    static void Build(drift::GameObject& root);
+
     drift::Ref<drift::Text> text;
 
     bool isShow() const { return isShow_; }

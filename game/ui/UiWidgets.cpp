@@ -1,0 +1,117 @@
+#include "game/ui/UiWidgets.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+using namespace drift;
+
+namespace UiWidgets {
+
+GameObject* Widget(const std::string& name, GameObject* parent, const Place& place) {
+    GameObject* object = GameObject::Create(name, parent);
+    auto* rect = object->AddComponent<RectTransform>();
+    rect->SetAnchors(place.anchor, place.anchor);
+    rect->pivot = place.pivot;
+    rect->SetSize(place.size);
+    rect->SetAnchoredPosition(place.position);
+    return object;
+}
+
+GameObject* Stretched(const std::string& name, GameObject* parent) {
+    GameObject* object = GameObject::Create(name, parent);
+    object->AddComponent<RectTransform>()->StretchToParent();
+    return object;
+}
+
+GameObject* RootCanvas(const std::string& name, int order) {
+    GameObject* object = GameObject::Create(name);
+    object->AddComponent<RectTransform>()->StretchToParent();
+    object->AddComponent<Canvas>()->sortingOrder = order;
+    return object;
+}
+
+Image* AddImage(GameObject* object, const std::string& sprite, Color color, bool takesTaps) {
+    auto* image = object->AddComponent<Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->preserveAspect = true;
+    image->raycastTarget = takesTaps;
+    return image;
+}
+
+Text* AddText(GameObject* object, const std::string& text, float size, Color color, bool bold) {
+    auto* label = object->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->color = color;
+    label->bold = bold;
+    label->raycastTarget = false;
+    return label;
+}
+
+Text* Label(GameObject* parent, const std::string& name, const Place& place,
+            const std::string& text, float size, Color color) {
+    return AddText(Widget(name, parent, place), text, size, color);
+}
+
+Button* MakeButton(GameObject* parent, const std::string& name, const Place& place,
+                   const std::string& background) {
+    GameObject* object = Widget(name, parent, place);
+    auto* image = AddImage(object, background, kWhite, true);
+    auto* button = object->AddComponent<Button>();
+    button->targetGraphic = image;
+    return button;
+}
+
+Button* IconButton(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
+                   const std::string& icon, const std::string& caption) {
+    Button* button =
+        MakeButton(parent, name, {anchor, position, {170, 172}}, "art/ui/button_round.svg");
+    AddImage(Widget("Icon", &button->gameObject(), {{0.5f, 0.5f}, {0, 8}, {104, 104}}), icon);
+    Label(&button->gameObject(), "Caption", {{0.5f, 0}, {0, -34}, {240, 56}}, caption, 40, kWhite);
+    return button;
+}
+
+std::vector<Ref<Image>> KeySlots(GameObject* strip, float slot, float spacing) {
+    std::vector<Ref<Image>> slots;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* key = Widget("Key" + std::to_string(i + 1), strip,
+                                 {{0.5f, 0.5f}, {(i - 1) * spacing, 0}, {slot, slot}});
+        slots.push_back(AddImage(key, "art/ui/key_slot.svg"));
+    }
+    return slots;
+}
+
+} // namespace UiWidgets
+
+void UiLoopMotion::Add(GameObject* object, Kind kind, float amount, float period) {
+    auto* motion = object->AddComponent<UiLoopMotion>();
+    motion->kind = kind;
+    motion->amount = amount;
+    motion->period = period;
+}
+
+void UiLoopMotion::OnEnable() {
+    Tweens::Kill(gameObject(), true);
+    Transform& t = transform();
+    if (kind == Kind::Spin) return;
+    Tween tween = kind == Kind::Bob
+                      ? Tweens::LocalMove(t, t.localPosition() + Vec3(0, amount, 0), period / 2)
+                      : Tweens::Scale(t, t.localScale() * (1 + amount), period / 2);
+    tween.SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo).SetUpdate(true);
+}
+
+void UiLoopMotion::Update() {
+    if (kind != Kind::Spin) return;
+    Vec3 e = transform().localEulerAngles();
+    e.z -= amount * Time::unscaledDeltaTime();
+    transform().SetLocalEulerAngles(e);
+}
+
+void UiPressTint::LateUpdate() {
+    if (!button || !graphic) return;
+    const Color tint = button->currentTint();
+    graphic->color = {normal.r * tint.r, normal.g * tint.g, normal.b * tint.b, normal.a};
+}

@@ -23,9 +23,11 @@ void PopupDialogCanvas::Show(const std::string& txt) {
 
 void PopupDialogCanvas::Hide() {
     if (!IsAlive() || gameObject().destroyRequested()) return;
+    // Only closing a shown dialog clicks: the dialog is created hidden through here.
+    const bool wasShown = isShow_;
     gameObject().SetActive(false);
     isShow_ = false;
-    UiSound::Button();
+    if (wasShown) UiSound::Button();
 }
 
 void PopupDialogCanvas::Build(drift::GameObject& root) {

@@ -22,7 +22,8 @@ public:
 
     void Awake() override;
     void Show(const std::string& txt);
-    // Bound to the close button; plays the button sound.
+    // Bound to the close button and the dim around the panel; plays the button sound when it
+    // closes a shown dialog.
     void Hide();
 
 private:

@@ -332,15 +332,19 @@ TEST_F(LobbyTest, DialogClosesAndLobbyButtonsPlayTheButtonSound) {
     auto quiet = [&] { return game.StepUntil([&] { return clicks() == 0; }, 120); };
     ASSERT_TRUE(quiet());
 
-    // Created hidden through its close, which sounds like any other close.
+    // Created hidden, and a dialog that was never shown makes no sound, even when closed.
     PopupDialogCanvas* dialog = PopupDialogCanvas::Instance();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_GT(clicks(), 0);
-    ASSERT_TRUE(quiet());
+    EXPECT_EQ(clicks(), 0);
+    dialog->Hide();
+    EXPECT_EQ(clicks(), 0);
     dialog->Show("No Video!");
     EXPECT_EQ(clicks(), 0);
     dialog->btnClose->Click();
     EXPECT_GT(clicks(), 0);
+    ASSERT_TRUE(quiet());
+    dialog->Hide();
+    EXPECT_EQ(clicks(), 0) << "closing it again is silent";
 
     for (drift::Button* button : {lobby->btnLuckySpin.get(), lobby->btnSkin.get(),
                                   lobby->btnSetting.get(), top->btnSelectLevel.get()}) {

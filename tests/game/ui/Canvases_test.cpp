@@ -1,17 +1,11 @@
-// The screen base, popups, the controller's open operations, the waiting overlay and the
-// message dialog, on a bare engine with small screens.
-#include "engine/core/Engine.h"
+// The screen base, popups and the controller's open operations, on a bare engine with small
+// screens.
+#include "game/ui/ScreenFixture.h"
+
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/core/Templates.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "game/ads/IAdRewards.h"
-#include "game/ui/PopupDialogCanvas.h"
-#include "game/ui/Screens.h"
 #include "game/ui/UICanvasPopup.h"
 #include "game/ui/UiController.h"
-#include "game/ui/WaitingCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -19,36 +13,9 @@
 #include <vector>
 
 using namespace drift;
+using drift::test::ScreenTest;
 
 namespace {
-
-class ScreenTest : public ::testing::Test {
-protected:
-    Engine engine;
-
-    void SetUp() override {
-        Log::SetQuiet(true);
-        Log::ClearRecent();
-        Templates::Clear();
-        engine.SetBuildList({{"Main", [](Scene&) {}}});
-        engine.LoadSceneAsync(0);
-        engine.Step(1.0f / 60);
-        canvas = GameObject::Create("Canvas");
-        canvas->AddComponent<RectTransform>()->StretchToParent();
-        canvas->AddComponent<Canvas>();
-    }
-    void TearDown() override { Templates::Clear(); }
-
-    template <class T = UICanvas> T* MakeScreen(const std::string& name, bool active = false) {
-        GameObject* object = GameObject::Create(name, canvas);
-        object->AddComponent<RectTransform>()->StretchToParent();
-        object->SetActive(active);
-        return object->AddComponent<T>();
-    }
-    void Seconds(float s) { engine.StepFrames(static_cast<int>(s * 60 + 0.5f)); }
-
-    GameObject* canvas = nullptr;
-};
 
 TEST_F(ScreenTest, ShowingAShownScreenOnlyBringsItToTheFront) {
     UICanvas* a = MakeScreen("A");
@@ -186,88 +153,6 @@ TEST_F(ScreenTest, LoadingCoverAndScreensNotBuiltYet) {
     ui->OpenLevelSelector();
     EXPECT_TRUE(Log::Contains(LogLevel::Info, "The lucky wheel is not part of this build yet"));
     EXPECT_TRUE(Log::Contains(LogLevel::Info, "The level selector is not part of this build yet"));
-}
-
-TEST_F(ScreenTest, DesktopAdvertAnswersAVideoAndPaysOutASecondLater) {
-    std::vector<int> paid;
-    EXPECT_EQ(AdRewards::Get().ShowAdsReward([&](int amount) { paid.push_back(amount); }, "test"),
-              RewardAdStatus::ShowVideoReward);
-    Time::SetTimeScale(0); // real time: a paused game still gets its reward
-    Seconds(0.9f);
-    EXPECT_TRUE(paid.empty());
-    Seconds(0.2f);
-    Time::SetTimeScale(1);
-    EXPECT_EQ(paid, std::vector<int>{1});
-}
-
-class WaitingCanvasTest : public ScreenTest {
-protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        Screens::RegisterTemplates();
-    }
-};
-
-TEST_F(WaitingCanvasTest, SecondShowLeavesOnlyItsOwnTimeOut) {
-    WaitingCanvas* waiting = WaitingCanvas::Instance();
-    ASSERT_NE(waiting, nullptr) << "built from its template";
-    EXPECT_FALSE(waiting->gameObject().activeSelf()) << "created hidden";
-    int first = 0, second = 0;
-    waiting->Show("", [&] { ++first; });
-    Seconds(10);
-    waiting->Show("wait", [&] { ++second; });
-    EXPECT_EQ(waiting->text->text, "wait");
-    Seconds(14.5f);
-    EXPECT_TRUE(waiting->isShow()) << "the first time-out was cancelled";
-    Seconds(1);
-    EXPECT_FALSE(waiting->isShow());
-    EXPECT_FALSE(waiting->gameObject().activeSelf());
-    EXPECT_EQ(first, 0);
-    EXPECT_EQ(second, 1);
-}
-
-TEST_F(WaitingCanvasTest, HideBeforeTheTimeOutCancelsItsAction) {
-    WaitingCanvas* waiting = WaitingCanvas::Instance();
-    int fired = 0;
-    waiting->Show(
-        "", [&] { ++fired; }, 2.0f);
-    Seconds(1);
-    waiting->Hide();
-    EXPECT_FALSE(waiting->HasPendingTimeOut());
-    Seconds(3);
-    EXPECT_EQ(fired, 0);
-    EXPECT_FALSE(waiting->isShow());
-}
-
-TEST_F(WaitingCanvasTest, TimeOutRunsInRealTimeWhileTheGameIsPaused) {
-    WaitingCanvas* waiting = WaitingCanvas::Instance();
-    Time::SetTimeScale(0);
-    waiting->Show("");
-    Seconds(15.5f);
-    Time::SetTimeScale(1);
-    EXPECT_FALSE(waiting->isShow());
-}
-
-TEST_F(WaitingCanvasTest, DialogShowsTextReplacesItAndClosesWithItsButton) {
-    PopupDialogCanvas* dialog = PopupDialogCanvas::Instance();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(dialog->isShow());
-    dialog->Show("No Video!");
-    dialog->Show("No Internet!");
-    EXPECT_TRUE(dialog->gameObject().activeSelf());
-    EXPECT_EQ(dialog->text->text, "No Internet!");
-    Seconds(30);
-    EXPECT_TRUE(dialog->isShow()) << "no time-out";
-
-    dialog->btnClose->Click();
-    EXPECT_FALSE(dialog->isShow());
-    EXPECT_FALSE(dialog->gameObject().activeSelf());
-
-    // Escape closes the dialog before any popup.
-    auto* ui = GameObject::Create("UiController")->AddComponent<UiController>();
-    dialog->Show("No Video!");
-    EXPECT_TRUE(ui->CloseTopPopup());
-    EXPECT_FALSE(dialog->isShow());
 }
 
 } // namespace

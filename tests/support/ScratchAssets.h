@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers for the front-end tests: an engine with one scene built by a lambda, a scratch
-// asset folder with hand-written fixture files.
+// Helpers for the engine tests that read assets: a scratch asset folder with hand-written
+// fixture files (a silent WAV, a flat SVG), and an engine with one scene built by a lambda.
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"

@@ -1,6 +1,6 @@
 // The SDL_mixer backend on SDL's dummy audio device: sources play, loop, stop and end on mixer
 // channels, and a clip that cannot be decoded stays silent.
-#include "Scene.h"
+#include "support/ScratchAssets.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"

@@ -1,5 +1,5 @@
 // A small scene drawn by the SDL renderer into an offscreen surface, checked by pixel probes.
-#include "Scene.h"
+#include "support/ScratchAssets.h"
 
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/SpriteRenderer.h"

@@ -1,5 +1,5 @@
 // SDL events to the engine's touches, keys and application pause.
-#include "Scene.h"
+#include "support/ScratchAssets.h"
 
 #include "engine/sdl/SdlInput.h"
 #include "engine/ui/EventSystem.h"

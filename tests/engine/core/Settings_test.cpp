@@ -1,5 +1,4 @@
 // Settings persist across reopen and a hard kill; an unreadable database is kept aside.
-#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 
@@ -93,21 +92,6 @@ TEST_F(SettingsTest, AnUnreadableDatabaseIsKeptAsideAndDefaultsUsed) {
     for (auto& entry : fs::directory_iterator(folder))
         if (entry.path().filename().string().find(".corrupt") != std::string::npos) ++kept;
     EXPECT_EQ(kept, 1);
-}
-
-TEST(Files, AtomicWriteReplacesWholeFilesOnly) {
-    const fs::path dir = fs::temp_directory_path() / ("drift-files-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path target = dir / "data.bin";
-    ASSERT_TRUE(Files::WriteAtomic(target, "first"));
-    ASSERT_TRUE(Files::WriteAtomic(target, "second version"));
-    EXPECT_EQ(Files::Read(target).value_or(""), "second version");
-    EXPECT_FALSE(Files::WriteAtomic(dir / "missing-folder" / "x.bin", "x"));
-    EXPECT_FALSE(Files::Read(dir / "absent").has_value());
-    size_t leftovers = 0;
-    for (auto& e : fs::directory_iterator(dir)) leftovers += e.path() != target;
-    EXPECT_EQ(leftovers, 0u) << "no temporary file is left behind";
-    fs::remove_all(dir);
 }
 
 } // namespace

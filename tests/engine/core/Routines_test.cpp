@@ -1,8 +1,7 @@
-// Routines resume at their point of the frame and stop with their owner; tweens complete and die.
+// Routines resume at their point of the frame and stop with their owner.
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Tween.h"
 
 #include <gtest/gtest.h>
 
@@ -153,71 +152,6 @@ TEST_F(RoutineTest, StopsWithItsOwnerAndOnRequest) {
             }
         }
     }
-}
-
-TEST_F(RoutineTest, TweensCompleteKillAndDieWithTheirTarget) {
-    auto& t = owner->gameObject().transform();
-    t.SetPosition({0, 0, 0});
-    int completed = 0;
-    Tweens::Move(t, {10, 0, 0}, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
-    engine.StepFrames(15); // a quarter second
-    EXPECT_NEAR(t.position().x, 5.0f, 0.4f);
-    engine.StepFrames(20);
-    EXPECT_FLOAT_EQ(t.position().x, 10.0f);
-    EXPECT_EQ(completed, 1);
-
-    // Killing without completing leaves the value where it is; completing jumps to the end.
-    Tweens::Move(t, {20, 0, 0}, 1.0f).OnComplete([&] { ++completed; });
-    engine.StepFrames(6);
-    const float midway = t.position().x;
-    EXPECT_EQ(Tweens::Kill(t, false), 1);
-    engine.StepFrames(6);
-    EXPECT_FLOAT_EQ(t.position().x, midway);
-    EXPECT_EQ(completed, 1);
-    Tweens::Move(t, {30, 0, 0}, 1.0f).OnComplete([&] { ++completed; });
-    Tweens::Kill(t, true);
-    EXPECT_FLOAT_EQ(t.position().x, 30.0f);
-    EXPECT_EQ(completed, 2);
-
-    // A delayed call on an object destroyed before it fires never runs.
-    auto* doomed = GameObject::Create("doomed");
-    bool fired = false;
-    Tweens::DelayedCall(*doomed, 0.1f, [&] { fired = true; });
-    Object::Destroy(doomed);
-    engine.StepFrames(20);
-    EXPECT_FALSE(fired);
-}
-
-TEST_F(RoutineTest, SequencesLoopAndRealTimeTweensIgnoreThePause) {
-    float value = 0;
-    int laps = 0;
-    auto seq = Tweens::Sequence(*owner);
-    seq.Append(Tweens::Float(*owner, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.1f)
-                   .SetEase(Ease::Linear))
-        .AppendCallback([&] { ++laps; })
-        .SetLoops(3);
-    engine.StepFrames(30);
-    EXPECT_EQ(laps, 3);
-    EXPECT_FALSE(seq.IsActive());
-
-    float realValue = 0;
-    Tweens::Float(*owner, [&] { return realValue; }, [&](float v) { realValue = v; }, 1.0f, 0.2f)
-        .SetUpdate(true);
-    Time::SetTimeScale(0);
-    engine.StepFrames(20);
-    EXPECT_FLOAT_EQ(realValue, 1.0f);
-    Time::SetTimeScale(1);
-}
-
-TEST(Ease, EndsAndShapes) {
-    for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,
-                   Ease::OutCubic, Ease::InOutCubic, Ease::OutBack}) {
-        EXPECT_NEAR(Evaluate(e, 0), 0, 1e-6);
-        EXPECT_NEAR(Evaluate(e, 1), 1, 1e-6);
-    }
-    EXPECT_LT(Evaluate(Ease::InCubic, 0.5f), 0.5f);
-    EXPECT_GT(Evaluate(Ease::OutCubic, 0.5f), 0.5f);
-    EXPECT_NEAR(Evaluate(Ease::InOutCubic, 0.5f), 0.5f, 1e-6);
 }
 
 } // namespace

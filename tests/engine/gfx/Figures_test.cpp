@@ -1,5 +1,5 @@
 // Animation parameters choosing what a figure shows, and skins by name.
-#include "Scene.h"
+#include "support/ScratchAssets.h"
 
 #include "engine/gfx/Animator.h"
 #include "engine/gfx/SkeletonSkin.h"

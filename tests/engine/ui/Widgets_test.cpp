@@ -1,5 +1,5 @@
 // Taps routed to buttons through canvases, the dimmed background, and the snapping scroll view.
-#include "Scene.h"
+#include "support/ScratchAssets.h"
 
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"

@@ -1,11 +1,10 @@
-// Audio sources on the silent backend keep the state the game reads; vibration and URL opening.
-#include "Scene.h"
+// Audio sources on the silent backend keep the state the game reads; vibration.
+#include "support/ScratchAssets.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Vibration.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Application.h"
 
 using namespace drift;
 
@@ -121,34 +120,6 @@ TEST(Devices, VibrationWithoutADeviceIsADebugLine) {
     EXPECT_EQ(Vibration::requestCount(), 1);
     EXPECT_EQ(Vibration::lastDuration(), 75);
     EXPECT_TRUE(Log::Contains("Vibrate 75 ms"));
-}
-
-TEST(Devices, OnlyHttpAndHttpsAddressesAreOpened) {
-    struct Case {
-        const char* url;
-        bool opens;
-    };
-    const Case cases[] = {
-        {"https://example.org/app?id=1", true},
-        {"http://example.org", true},
-        {"HTTPS://EXAMPLE.ORG", true},
-        {"https://", false},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"market://details?id=x", false},
-        {"ftp://example.org", false},
-        {"https://example.org/a b", false},
-        {"https://example.org/\n--flag", false},
-        {"", false},
-    };
-    for (const auto& c : cases) {
-        Log::ClearRecent();
-        EXPECT_EQ(Application::OpenURL(c.url), c.opens) << c.url;
-        if (!c.opens) {
-            EXPECT_TRUE(Log::Contains(LogLevel::Warning, "Refused")) << c.url;
-        }
-    }
-    EXPECT_EQ(Application::lastOpenedURL(), "HTTPS://EXAMPLE.ORG");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// The screens of the main scene, laid out on the 1080 x 1920 reference canvas, and the
-// templates of the popups that are created on first use.
+// Assembles the screens of the main scene: the root canvases in their order, each screen laid
+// out by its own Build under its canvas, and the templates of the popups created on first use.
 class UiController;
 
 namespace Screens {

@@ -18,11 +18,7 @@ const HintLine* HintTable::ForLevel(int level) const {
     return &lines[static_cast<size_t>(level - 1)];
 }
 
-std::string HintTableError::Message() const {
-    return fileName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
-}
-
-std::optional<HintTableError> ParseHintTable(std::string_view text, std::string_view fileName,
+std::optional<ParseError> ParseHintTable(std::string_view text, std::string_view fileName,
                                              HintTable& out) {
     out.lines.clear();
     int lineNumber = 0;
@@ -55,7 +51,7 @@ std::optional<HintTableError> ParseHintTable(std::string_view text, std::string_
                 if (begin != stop && *begin == '+') ++begin;
                 auto [ptr, ec] = std::from_chars(begin, stop, hint.levelID);
                 if (a == b || ec != std::errc() || ptr != stop)
-                    return HintTableError{std::string(fileName), lineNumber,
+                    return ParseError{std::string(fileName), lineNumber,
                                           static_cast<int>(fieldStart) + 1,
                                           "a hint line starts with its level number"};
                 first = false;

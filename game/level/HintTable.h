@@ -8,6 +8,7 @@
 // space or a trailing carriage return costs nothing but that field. The first empty or
 // white-space line ends the table.
 #include "game/level/Level.h"
+#include "game/level/ParseError.h"
 
 #include <optional>
 #include <string>
@@ -29,17 +30,9 @@ struct HintTable {
     const HintLine* ForLevel(int level) const;
 };
 
-struct HintTableError {
-    std::string fileName;
-    int line = 0;
-    int column = 0;
-    std::string what;
-    std::string Message() const;
-};
-
 // Fails only on a level number field that is not a number; everything else the game's own
 // reading skips is skipped here too.
-std::optional<HintTableError> ParseHintTable(std::string_view text, std::string_view fileName,
+std::optional<ParseError> ParseHintTable(std::string_view text, std::string_view fileName,
                                              HintTable& out);
 
 // The table as text, one line per hint, ending in a newline.

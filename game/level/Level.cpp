@@ -74,10 +74,6 @@ bool Level::OnlyBasicPieces() const {
            enemies.empty();
 }
 
-std::string ParseError::Message() const {
-    return fileName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
-}
-
 WorldPoint CellToWorld(int width, int height, Cell c) {
     return {(static_cast<float>(c.col) - static_cast<float>(width - 1) / 2.0f) * kCellSize,
             (static_cast<float>(height - 1) / 2.0f - static_cast<float>(c.row)) * kCellSize};

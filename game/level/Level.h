@@ -1,6 +1,8 @@
 #pragma once
 // The level model: what a level file says, parsed and checked, with no engine behind it.
 // The file format is described in docs/levels.md.
+#include "game/level/ParseError.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -137,15 +139,6 @@ struct Level {
     // True when the level holds only the pieces the slide rules model: floor, walls, the exit,
     // targets and boxes.
     bool OnlyBasicPieces() const;
-};
-
-struct ParseError {
-    std::string fileName;
-    int line = 0;
-    int column = 0;
-    std::string what;
-    // "file:line:column: what is wrong"
-    std::string Message() const;
 };
 
 using ParseResult = std::variant<Level, ParseError>;

@@ -50,7 +50,7 @@ struct HintFile {
     fs::path path;
     bool present = false;
     HintTable table;
-    std::optional<HintTableError> error;
+    std::optional<ParseError> error;
 };
 
 HintFile ReadHints(const fs::path& assets) {

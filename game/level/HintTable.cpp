@@ -19,7 +19,7 @@ const HintLine* HintTable::ForLevel(int level) const {
 }
 
 std::optional<ParseError> ParseHintTable(std::string_view text, std::string_view fileName,
-                                             HintTable& out) {
+                                         HintTable& out) {
     out.lines.clear();
     int lineNumber = 0;
     size_t pos = 0;
@@ -52,8 +52,8 @@ std::optional<ParseError> ParseHintTable(std::string_view text, std::string_view
                 auto [ptr, ec] = std::from_chars(begin, stop, hint.levelID);
                 if (a == b || ec != std::errc() || ptr != stop)
                     return ParseError{std::string(fileName), lineNumber,
-                                          static_cast<int>(fieldStart) + 1,
-                                          "a hint line starts with its level number"};
+                                      static_cast<int>(fieldStart) + 1,
+                                      "a hint line starts with its level number"};
                 first = false;
             } else if (field.size() == 1) {
                 if (auto d = FromKeypadDigit(field[0])) hint.directionList.push_back(*d);

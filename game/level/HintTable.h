@@ -33,7 +33,7 @@ struct HintTable {
 // Fails only on a level number field that is not a number; everything else the game's own
 // reading skips is skipped here too.
 std::optional<ParseError> ParseHintTable(std::string_view text, std::string_view fileName,
-                                             HintTable& out);
+                                         HintTable& out);
 
 // The table as text, one line per hint, ending in a newline.
 std::string FormatHintTable(const HintTable& table);

@@ -1,6 +1,7 @@
 #pragma once
 // The level model: what a level file says, parsed and checked, with no engine behind it.
-// The file format is described in docs/levels.md.
+// Which characters and header keys stand for which piece is the piece registry's (Pieces.h);
+// the file format is described in docs/levels.md.
 #include "game/level/ParseError.h"
 
 #include <cstdint>
@@ -32,23 +33,6 @@ struct Cell {
 // Row 0 is the top row, so "up" is row - 1.
 Cell Neighbour(Cell c, Direction d);
 
-// What a cell of the grid is built of. Pieces that stand on a floor cell (the character's start,
-// targets, boxes, enemies) leave the tile as Floor and are listed separately.
-enum class Tile : std::uint8_t {
-    Outside,     // '_': no cell at all
-    Floor,       // '.'
-    Wall,        // '#'
-    Exit,        // 'E': the exit gate
-    Escalator,   // '^' '>' '<' 'v' (floor beneath); direction in Level::escalators
-    SpikeBlock,  // 'X'
-    RoadBlocker, // '+'
-    PopUpGate,   // '='
-    Vent,        // a digit, linked by a "vent:" line
-    Button,      // a letter declared by a "button:" line
-    Gate,        // a letter declared by a "gate:" line (a two-leaf gate a button drives)
-    Teleport,    // a letter declared by a "teleport:" line (one cell of a line teleporter row)
-};
-
 enum class TutorialKind : std::uint8_t {
     None,
     Swipe,       // teaches the first swipe
@@ -58,50 +42,32 @@ enum class TutorialKind : std::uint8_t {
 
 struct Tutorial {
     TutorialKind kind = TutorialKind::None;
-    // HintSkip only: the watched target (index into Level::targets), the active state that
+    // HintSkip only: the watched target (counted in reading order from 0), the active state that
     // counts as stuck, and the score that goes with it.
     int target = 0;
     bool targetActive = true;
     int score = 0;
 };
 
-struct Vent {
-    char label = 0;
-    Cell cell;
-    int destination = -1; // index into Level::vents
+struct PieceType; // game/level/Pieces.h
+class PieceRegistry;
+
+// One cell of the grid as the file draws it.
+struct Square {
+    const PieceType* piece = nullptr; // what the character means (never null once parsed)
+    char glyph = '_';
+    int label = -1; // index into Level::labels when the character is a letter the header declared
 };
 
-struct Gate {
-    char label = 0;
-    Cell cell;
-    bool isY = false; // leaves up and down instead of left and right
-};
-
-struct Button {
-    char label = 0;
-    Cell cell;
-    int gate = -1; // index into Level::gates
-};
-
-// Two rows of line-teleporter cells, paired position by position in reading order.
-struct TeleportLine {
-    char labelA = 0;
-    char labelB = 0;
-    std::vector<Cell> rowA;
-    std::vector<Cell> rowB;
-};
-
-struct Escalator {
-    Cell cell;
-    Direction direction = Direction::Up;
-};
-
-enum class EnemyKind : std::uint8_t { Spike, Gun };
-
-struct Enemy {
-    char label = 0;
-    EnemyKind kind = EnemyKind::Spike;
-    Cell cell;
+// A letter the header declares for a piece ("enemy: s spike"), and where it stands on the grid.
+struct Label {
+    char letter = 0;
+    const PieceType* piece = nullptr;
+    int variant = 0; // the piece's own choice, as its header says (an enemy's kind)
+    int line = 0;    // of the declaration
+    int column = 0;
+    bool once = true;        // stands on one cell (a row of cells otherwise)
+    std::vector<Cell> cells; // reading order
 };
 
 struct Level {
@@ -113,37 +79,44 @@ struct Level {
 
     int width = 0;
     int height = 0;
-    std::vector<Tile> tiles; // row by row, width * height
-    int gridLine = 0;        // line of the file that holds row 0, for messages
+    std::vector<Square> squares; // row by row, width * height
+    int gridLine = 0;            // line of the file that holds row 0, for messages
+    std::vector<Label> labels;   // in the order the header declares them
 
+    // Filled by the start and exit pieces; every level has exactly one of each.
     Cell start;
     Cell exit;
-    std::vector<Cell> targets; // reading order
-    std::vector<Cell> boxes;   // reading order
 
-    std::vector<Escalator> escalators;
-    std::vector<Vent> vents;
-    std::vector<Gate> gates;
-    std::vector<Button> buttons;
-    std::vector<TeleportLine> teleportLines;
-    std::vector<Enemy> enemies; // in the order of their "enemy:" lines
+    // What lies off the grid, and what pieces standing on floor stand on (from the registry).
+    const PieceType* outside = nullptr;
+    const PieceType* floor = nullptr;
 
     bool Inside(Cell c) const {
         return c.col >= 0 && c.row >= 0 && c.col < width && c.row < height;
     }
     int Index(Cell c) const { return c.row * width + c.col; }
     Cell CellOf(int index) const { return {index % width, index / width}; }
-    // Off the grid reads as Outside.
-    Tile TileAt(Cell c) const { return Inside(c) ? tiles[Index(c)] : Tile::Outside; }
 
-    // True when the level holds only the pieces the slide rules model: floor, walls, the exit,
-    // targets and boxes.
-    bool OnlyBasicPieces() const;
+    // The piece a cell holds; off the grid reads as `outside`.
+    const PieceType& PieceAt(Cell c) const;
+    // What the cell is made of: the piece itself, or the floor under a piece standing on floor.
+    const PieceType& GroundAt(Cell c) const;
+    // The cells that hold pieces of a kind, in reading order.
+    std::vector<Cell> CellsOf(std::string_view kind) const;
+    // Each kind of piece the grid holds, once, in reading order of first appearance.
+    std::vector<const PieceType*> Kinds() const;
+
+    // A message located at a cell of the grid.
+    ParseError ErrorAt(Cell c, std::string what) const;
+    // "line 5, column 3", for messages that point at a second place.
+    std::string Where(Cell c) const;
 };
 
 using ParseResult = std::variant<Level, ParseError>;
 
+// Reads a level with the pieces of this build (Pieces()), or with another registry's.
 ParseResult Parse(std::string_view text, std::string_view fileName);
+ParseResult Parse(std::string_view text, std::string_view fileName, const PieceRegistry& pieces);
 
 // Geometry of the board in the game's world. Cells are kCellSize (2) units wide. The board is
 // centred on the world origin; grid row 0 is the top line of the grid in the file and world y

@@ -4,28 +4,59 @@
 
 namespace drift::level {
 
+namespace {
+
+// Ground pieces answer first: a wall stops a slide before a box on the far side is pushed.
+int Rank(Layer layer) {
+    return layer == Layer::OnFloor ? 1 : 0;
+}
+
+} // namespace
+
+bool SlideContext::Push(Mover other) {
+    return rules.Run(position, other, direction, outcome_);
+}
+
 std::string Rules::WhyNotModelled(const Level& level) {
-    if (!level.OnlyBasicPieces())
-        return "the slide rules cover floor, walls, targets, boxes and the exit only";
-    if (level.targets.size() > static_cast<size_t>(kMaxTargets))
-        return "more than " + std::to_string(kMaxTargets) + " targets";
+    if (const auto timed = NeedsTimedProof(level))
+        return timed->What() + " (" + level.Where(timed->cell) +
+               "): the level needs a timed proof by replay";
     return {};
 }
 
 Rules::Rules(const Level& level) : level_(level) {
-    targetAt_.assign(static_cast<size_t>(level.width * level.height), -1);
-    for (size_t i = 0; i < level.targets.size(); ++i)
-        targetAt_[static_cast<size_t>(level.Index(level.targets[i]))] = static_cast<int>(i);
+    std::vector<const PieceType*> kinds = level.Kinds();
+    std::stable_sort(kinds.begin(), kinds.end(), [](const PieceType* a, const PieceType* b) {
+        return Rank(a->layer) < Rank(b->layer);
+    });
+    watchers_.resize(static_cast<size_t>(level.width * level.height));
+    std::vector<const GridRule*> everywhere;
+    for (const PieceType* piece : kinds) {
+        if (!piece->rule) continue;
+        RuleSetup setup(level, *piece, slots_);
+        std::unique_ptr<GridRule> rule = piece->rule(setup);
+        slots_ = setup.slotsEnd();
+        if (setup.everywhere()) {
+            everywhere.push_back(rule.get());
+        } else {
+            for (const Cell& c : setup.cells)
+                watchers_[static_cast<size_t>(level.Index(c))].push_back(rule.get());
+        }
+        rules_.push_back({piece, std::move(rule)});
+    }
+    // Pieces that move are asked last: what stands on a cell decides before what is pushed.
+    for (auto& cell : watchers_)
+        cell.insert(cell.end(), everywhere.begin(), everywhere.end());
 }
+
+Rules::~Rules() = default;
 
 Position Rules::Start() const {
     Position p;
     p.player = level_.Index(level_.start);
-    for (const Cell& b : level_.boxes)
-        p.boxes.push_back(level_.Index(b));
-    std::sort(p.boxes.begin(), p.boxes.end());
-    const size_t n = level_.targets.size();
-    p.targetsLeft = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    p.state.assign(static_cast<size_t>(slots_), 0);
+    for (const Owned& o : rules_)
+        o.rule->Start(p);
     return p;
 }
 
@@ -34,83 +65,64 @@ int Rules::Step(int index, Direction d) const {
     return level_.Inside(c) ? level_.Index(c) : -1;
 }
 
-bool Rules::HasBox(const Position& p, int index) const {
-    return std::binary_search(p.boxes.begin(), p.boxes.end(), index);
+int Rules::CellOf(const Position& p, Mover m) const {
+    return m.character() ? p.player : m.owner->CellOf(p, m.index);
 }
 
-// A box stops in front of walls, the outside, the exit gate (open or not), another box and a
-// target that is still there.
-bool Rules::BoxStopsAt(const Position& p, int index) const {
-    if (index < 0) return true;
-    const Tile t = level_.tiles[static_cast<size_t>(index)];
-    if (t != Tile::Floor) return true;
-    if (HasBox(p, index)) return true;
-    const int target = targetAt_[static_cast<size_t>(index)];
-    return target >= 0 && (p.targetsLeft >> target & 1u);
-}
-
-bool Rules::Push(Position& p, int box, Direction d, bool& boxOnBox) const {
-    int at = box;
-    int next = Step(at, d);
-    for (; !BoxStopsAt(p, next); next = Step(at, d))
-        at = next;
-    if (next >= 0 && HasBox(p, next)) boxOnBox = true;
-    if (at == box) return false;
-    auto it = std::lower_bound(p.boxes.begin(), p.boxes.end(), box);
-    p.boxes.erase(it);
-    p.boxes.insert(std::lower_bound(p.boxes.begin(), p.boxes.end(), at), at);
-    return true;
+// One mover's slide: cell by cell until a cell blocks it, stops it, or the level is decided.
+bool Rules::Run(Position& p, Mover m, Direction d, SlideOutcome& out) const {
+    SlideContext slide(*this, p, m, d, out);
+    const int from = CellOf(p, m);
+    while (!p.won && !p.lost) {
+        const int at = CellOf(p, m);
+        const int next = Step(at, slide.direction);
+        if (next < 0) break;
+        const auto& here = watchers_[static_cast<size_t>(next)];
+        Entry entry = Entry::Pass;
+        for (const GridRule* r : here) {
+            entry = r->Enter(slide, next);
+            if (entry != Entry::Pass) break;
+        }
+        if (entry == Entry::Block) break;
+        for (const GridRule* r : watchers_[static_cast<size_t>(at)])
+            r->Left(slide, at);
+        if (m.character())
+            p.player = next;
+        else
+            m.owner->MoveTo(p, m.index, next);
+        out.crossed.push_back(next);
+        for (const GridRule* r : here)
+            r->Entered(slide, next);
+        if (entry == Entry::Stop) break;
+    }
+    return CellOf(p, m) != from;
 }
 
 SlideOutcome Rules::Slide(const Position& from, Direction d) const {
     SlideOutcome out;
     out.after = from;
-    Position& p = out.after;
-    if (p.won) return out;
-    int at = p.player;
-    while (true) {
-        const int next = Step(at, d);
-        if (next < 0) break;
-        const Tile t = level_.tiles[static_cast<size_t>(next)];
-        if (t == Tile::Exit) {
-            if (p.ExitOpen()) {
-                at = next;
-                p.won = true;
-            }
-            break;
-        }
-        if (t != Tile::Floor) break;
-        if (HasBox(p, next)) {
-            // The character slides on behind the box and stops on the cell behind it.
-            if (!Push(p, next, d, out.boxOnBox)) break;
-            ++out.pushes;
-        }
-        at = next;
-        const int target = targetAt_[static_cast<size_t>(at)];
-        if (target >= 0 && (p.targetsLeft >> target & 1u)) {
-            p.targetsLeft &= ~(std::uint64_t{1} << target);
-            ++out.smashed;
-        }
-    }
-    p.player = at;
-    out.moved = !(p == from);
+    if (from.won || from.lost) return out;
+    Run(out.after, Mover{}, d, out);
+    out.moved = !(out.after == from);
     return out;
 }
 
 ReplayOutcome Rules::Replay(const std::vector<Direction>& moves) const {
     ReplayOutcome out;
     Position p = Start();
-    for (size_t i = 0; i < moves.size() && !p.won; ++i) {
-        const SlideOutcome s = Slide(p, moves[i]);
+    for (size_t i = 0; i < moves.size() && !p.won && !p.lost; ++i) {
+        SlideOutcome s = Slide(p, moves[i]);
         if (!s.moved) ++out.blockedMoves;
-        if (s.boxOnBox) ++out.boxOnBox;
-        p = s.after;
+        if (!s.doubt.empty()) {
+            if (out.doubtful++ == 0) out.doubt = s.doubt;
+        }
+        p = std::move(s.after);
         if (p.won) {
             out.won = true;
             out.wonAfter = static_cast<int>(i) + 1;
         }
     }
-    out.final = p;
+    out.final = std::move(p);
     return out;
 }
 
@@ -120,28 +132,35 @@ std::string Rules::Draw(const Position& p) const {
         for (int col = 0; col < level_.width; ++col) {
             const int i = level_.Index({col, row});
             char c = '.';
-            switch (level_.tiles[static_cast<size_t>(i)]) {
-            case Tile::Outside:
-                c = '_';
-                break;
-            case Tile::Wall:
-                c = '#';
-                break;
-            case Tile::Exit:
-                c = p.ExitOpen() ? 'O' : 'E';
-                break;
-            default:
-                break;
-            }
-            const int target = targetAt_[static_cast<size_t>(i)];
-            if (target >= 0 && (p.targetsLeft >> target & 1u)) c = '*';
-            if (HasBox(p, i)) c = '$';
+            for (const GridRule* r : watchers_[static_cast<size_t>(i)])
+                if (const char shown = r->Draw(*this, p, i)) c = shown;
             if (p.player == i) c = '@';
             out += c;
         }
         out += '\n';
     }
     return out;
+}
+
+int Rules::GoalsLeft(const Position& p) const {
+    int left = 0;
+    for (const Owned& o : rules_)
+        left += o.rule->GoalsLeft(p);
+    return left;
+}
+
+std::vector<int> Rules::MoverCells(const Position& p) const {
+    std::vector<int> out{p.player};
+    for (const Owned& o : rules_)
+        for (int i = 0; i < o.rule->Movers(); ++i)
+            out.push_back(o.rule->CellOf(p, i));
+    return out;
+}
+
+const GridRule* Rules::RuleOf(std::string_view kind) const {
+    for (const Owned& o : rules_)
+        if (o.piece->kind == kind) return o.rule.get();
+    return nullptr;
 }
 
 } // namespace drift::level

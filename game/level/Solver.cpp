@@ -11,19 +11,18 @@ namespace drift::level {
 
 namespace {
 
-// Positions are keyed by their bytes: player, targets left, boxes.
+// Positions are keyed by their bytes: the character's cell and the pieces' state.
 std::string Key(const Position& p) {
     std::string k;
-    k.reserve(2 + 8 + 2 * p.boxes.size());
-    auto put16 = [&](int v) {
-        k += static_cast<char>(v & 0xff);
-        k += static_cast<char>((v >> 8) & 0xff);
+    k.reserve(4 * (1 + p.state.size()));
+    auto put = [&](std::int32_t v) {
+        const auto u = static_cast<std::uint32_t>(v);
+        for (int shift = 0; shift < 32; shift += 8)
+            k += static_cast<char>((u >> shift) & 0xff);
     };
-    put16(p.player);
-    for (int i = 0; i < 8; ++i)
-        k += static_cast<char>((p.targetsLeft >> (8 * i)) & 0xff);
-    for (int b : p.boxes)
-        put16(b);
+    put(p.player);
+    for (std::int32_t v : p.state)
+        put(v);
     return k;
 }
 
@@ -78,7 +77,7 @@ SolveResult Solve(const Level& level, const SolveOptions& options) {
         if (winParent != kNone && depth + 1 > winDepth) break;
         for (Direction d : kDirections) {
             SlideOutcome s = rules.Slide(nodes[head].position, d);
-            if (!s.moved) continue;
+            if (!s.moved || s.after.lost) continue;
             if (s.after.won) {
                 if (winParent == kNone) {
                     winParent = head;
@@ -125,28 +124,16 @@ std::vector<bool> ReachableCells(const Level& level, const SolveOptions& options
     const Rules rules(level);
     std::vector<Position> queue{rules.Start()};
     std::unordered_map<std::string, char> seen{{Key(queue[0]), 0}};
-    auto mark = [&](const Position& p) {
-        reached[static_cast<size_t>(p.player)] = true;
-        for (int b : p.boxes)
-            reached[static_cast<size_t>(b)] = true;
-    };
-    mark(queue[0]);
+    for (int cell : rules.MoverCells(queue[0]))
+        reached[static_cast<size_t>(cell)] = true;
     for (size_t head = 0; head < queue.size() && queue.size() < options.maxStates; ++head) {
         for (Direction d : kDirections) {
-            const Position& from = queue[head];
-            const SlideOutcome s = rules.Slide(from, d);
+            const SlideOutcome s = rules.Slide(queue[head], d);
             if (!s.moved) continue;
-            // The character crossed every cell between where it was and where it stopped.
-            for (Cell c = level.CellOf(from.player); level.Index(c) != s.after.player;
-                 c = Neighbour(c, d))
-                reached[static_cast<size_t>(level.Index(c))] = true;
-            mark(s.after);
-            for (int b : s.after.boxes) {
-                if (std::binary_search(from.boxes.begin(), from.boxes.end(), b)) continue;
-                for (Cell c = level.CellOf(from.player); level.Index(c) != b; c = Neighbour(c, d))
-                    reached[static_cast<size_t>(level.Index(c))] = true;
-            }
-            if (!s.after.won && seen.try_emplace(Key(s.after), 0).second) queue.push_back(s.after);
+            for (int cell : s.crossed)
+                reached[static_cast<size_t>(cell)] = true;
+            if (!s.after.won && !s.after.lost && seen.try_emplace(Key(s.after), 0).second)
+                queue.push_back(s.after);
         }
     }
     return reached;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/level/Catalogue.h"
 #include "game/level/HintTable.h"
+#include "game/level/Pieces.h"
 #include "game/level/Rules.h"
 #include "game/level/Solver.h"
 
@@ -26,23 +27,10 @@ namespace {
 // Two levels are alike when their boards match, also when one is the other's mirror image.
 std::string BoardKey(const Level& l, bool mirrored) {
     std::string s = std::to_string(l.width) + "x" + std::to_string(l.height) + ":";
-    auto at = [&](int col, int row) { return Cell{mirrored ? l.width - 1 - col : col, row}; };
-    auto has = [](const std::vector<Cell>& list, Cell c) {
-        return std::find(list.begin(), list.end(), c) != list.end();
-    };
-    for (int row = 0; row < l.height; ++row) {
-        for (int col = 0; col < l.width; ++col) {
-            const Cell c = at(col, row);
-            char ch = static_cast<char>('a' + static_cast<int>(l.TileAt(c)));
-            if (c == l.start)
-                ch = '@';
-            else if (has(l.targets, c))
-                ch = '*';
-            else if (has(l.boxes, c))
-                ch = '$';
-            s += ch;
-        }
-    }
+    for (int row = 0; row < l.height; ++row)
+        for (int col = 0; col < l.width; ++col)
+            s += l.squares[static_cast<size_t>(l.Index({mirrored ? l.width - 1 - col : col, row}))]
+                     .glyph;
     return s;
 }
 
@@ -72,14 +60,25 @@ std::string CheckHint(const Rules& rules, const HintLine& hint, int levelNumber,
     if (!r.won)
         return fmt::format("the hint '{}' does not solve the level",
                            KeypadMoves(hint.directionList));
-    if (r.boxOnBox > 0)
-        return "the hint pushes a box into another box, which the game's physics may not repeat";
+    if (r.doubtful > 0) return "the hint " + r.doubt;
     if (static_cast<size_t>(r.wonAfter) != hint.directionList.size())
         return fmt::format("the hint goes on after the level is won (after move {})", r.wonAfter);
     if (hint.directionList.size() != shortest)
         return fmt::format("the hint has {} moves; the shortest solution has {}",
                            hint.directionList.size(), shortest);
     return {};
+}
+
+// A level with pieces that act on their own timing is proven by replaying its timed solution
+// through the game, never by the solver.
+std::optional<ParseError> ProveByReplay(const Level& level, const TimedPiece& timed,
+                                        const ReplayProver* replay) {
+    if (!replay)
+        return level.ErrorAt(timed.cell, timed.What() +
+                                             ": the level needs a timed proof by replaying its "
+                                             "solution through the game, which this build does "
+                                             "not have yet");
+    return replay->Prove(level);
 }
 
 bool ListReadable(const Catalogue& cat, std::ostream& err) {
@@ -90,7 +89,8 @@ bool ListReadable(const Catalogue& cat, std::ostream& err) {
 
 } // namespace
 
-int Check(const fs::path& assets, std::ostream& out, std::ostream& err) {
+int Check(const fs::path& assets, std::ostream& out, std::ostream& err,
+          const ReplayProver* replay) {
     const Catalogue cat = LoadCatalogue(assets);
     if (!ListReadable(cat, err)) return 1;
     const HintFile hints = ReadHints(assets);
@@ -130,16 +130,11 @@ int Check(const fs::path& assets, std::ostream& out, std::ostream& err) {
             problems.push_back(
                 fmt::format("{}the board is {} rows high; a portrait board has at most {}", where,
                             level.height, kMaxRows));
-        // Smashed last, a target on the exit's doorstep may open the gate a moment after the
-        // character has already hit it, so whether that slide wins depends on the frame.
-        for (const Cell& t : level.targets) {
-            for (Direction d : kDirections) {
-                if (Neighbour(t, d) == level.exit)
-                    problems.push_back(
-                        fmt::format("{}:{}:{}: a target in front of the exit: the gate "
-                                    "may open too late for a slide that smashes it last",
-                                    level.fileName, level.gridLine + t.row, t.col + 1));
-            }
+        // The pieces' own design checks.
+        for (const PieceType* piece : level.Kinds()) {
+            if (!piece->check) continue;
+            for (const ParseError& e : piece->check(level))
+                problems.push_back(e.Message());
         }
         for (bool mirrored : {false, true}) {
             auto same = boards.find(BoardKey(level, mirrored));
@@ -151,39 +146,48 @@ int Check(const fs::path& assets, std::ostream& out, std::ostream& err) {
         }
         boards.try_emplace(BoardKey(level, false), number);
 
-        const auto t0 = std::chrono::steady_clock::now();
-        const SolveResult solved = Solve(level);
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                .count();
-        totalMs += ms;
-        if (solved.solved()) {
-            const Rules rules(level);
-            const HintLine* hint = hintsUsable ? hints.table.ForLevel(number) : nullptr;
-            if (!hintsUsable) {
-                // reported once above
-            } else if (!hint) {
-                problems.push_back(fmt::format("{}:{}:1: no hint line for level {} ({})", hintName,
-                                               hints.table.lines.size() + 1, number,
-                                               entry.entry.file));
-            } else if (std::string why = CheckHint(rules, *hint, number, solved.moves.size());
-                       !why.empty()) {
-                problems.push_back(fmt::format(
-                    "{}:{}:1: {} (level {}, {}; a shortest solution is '{}')", hintName, hint->line,
-                    why, number, entry.entry.file, KeypadMoves(solved.moves)));
-            }
-            fewest = std::min(fewest, solved.moves.size());
-            most = std::max(most, solved.moves.size());
+        // The row's moves, positions searched, shortest solutions and time.
+        std::string moves = "-", states = "replay", ways = "-", time = "-";
+        if (const auto timed = NeedsTimedProof(level)) {
+            if (const auto error = ProveByReplay(level, *timed, replay))
+                problems.push_back(error->Message());
         } else {
-            problems.push_back(where + solved.message);
+            const auto t0 = std::chrono::steady_clock::now();
+            const SolveResult solved = Solve(level);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
+            totalMs += ms;
+            states = std::to_string(solved.states);
+            time = fmt::format("{:.2f}", ms);
+            if (solved.solved()) {
+                moves = std::to_string(solved.moves.size());
+                ways = std::to_string(solved.shortestWays);
+                const Rules rules(level);
+                const HintLine* hint = hintsUsable ? hints.table.ForLevel(number) : nullptr;
+                if (!hintsUsable) {
+                    // reported once above
+                } else if (!hint) {
+                    problems.push_back(fmt::format("{}:{}:1: no hint line for level {} ({})",
+                                                   hintName, hints.table.lines.size() + 1, number,
+                                                   entry.entry.file));
+                } else if (std::string why = CheckHint(rules, *hint, number, solved.moves.size());
+                           !why.empty()) {
+                    problems.push_back(fmt::format(
+                        "{}:{}:1: {} (level {}, {}; a shortest solution is '{}')", hintName,
+                        hint->line, why, number, entry.entry.file, KeypadMoves(solved.moves)));
+                }
+                fewest = std::min(fewest, solved.moves.size());
+                most = std::max(most, solved.moves.size());
+            } else {
+                problems.push_back(where + solved.message);
+            }
+            if (!hintsUsable) problems.push_back(where + "its hint cannot be checked");
         }
-        if (!hintsUsable) problems.push_back(where + "its hint cannot be checked");
 
-        out << fmt::format(
-            "{:<4} {:<28} {:<24} {:>5} {:>8} {:>5} {:>8.2f}  {}\n", number, entry.entry.file,
-            level.name, solved.solved() ? std::to_string(solved.moves.size()) : "-", solved.states,
-            solved.solved() ? std::to_string(solved.shortestWays) : "-", ms,
-            problems.empty() ? "ok" : "FAILED");
+        out << fmt::format("{:<4} {:<28} {:<24} {:>5} {:>8} {:>5} {:>8}  {}\n", number,
+                           entry.entry.file, level.name, moves, states, ways, time,
+                           problems.empty() ? "ok" : "FAILED");
         for (const std::string& p : problems)
             err << p << "\n";
         if (!problems.empty()) ++failed;
@@ -217,8 +221,8 @@ int Solve(const fs::path& file, bool trace, std::ostream& out, std::ostream& err
         return 1;
     }
     out << KeypadMoves(solved.moves) << "\n";
-    if (Rules(level).Replay(solved.moves).boxOnBox > 0)
-        err << "note: this solution pushes a box into another box\n";
+    if (const ReplayOutcome r = Rules(level).Replay(solved.moves); r.doubtful > 0)
+        err << "note: this solution " << r.doubt << "\n";
     err << fmt::format("{} moves, {} positions searched, {} shortest solution(s)\n",
                        solved.moves.size(), solved.states, solved.shortestWays);
     const std::vector<bool> reached = ReachableCells(level);
@@ -227,7 +231,7 @@ int Solve(const fs::path& file, bool trace, std::ostream& out, std::ostream& err
     for (int row = 0; row < level.height; ++row) {
         for (int col = 0; col < level.width; ++col) {
             const Cell c{col, row};
-            const bool floor = level.TileAt(c) == Tile::Floor;
+            const bool floor = level.GroundAt(c).layer == Layer::Floor;
             if (floor && !reached[static_cast<size_t>(level.Index(c))]) {
                 board += '~';
                 ++unreached;

@@ -1,7 +1,10 @@
 #pragma once
 // The commands of drift-levels, kept in a library so tests can run them on a scratch folder.
+#include "game/level/Level.h"
 #include <filesystem>
+
 #include <iosfwd>
+#include <optional>
 
 namespace drift::levels_tool {
 
@@ -9,9 +12,21 @@ namespace drift::levels_tool {
 inline constexpr int kMaxColumns = 10;
 inline constexpr int kMaxRows = 16;
 
-// Parses, solves and checks the hint of every level of the list; a table on out, every
-// problem as "file:line:column: what" on err. 0 when every level passed.
-int Check(const std::filesystem::path& assets, std::ostream& out, std::ostream& err);
+// Proves a level whose pieces act on their own timing (Proof::TimedReplay) by replaying its
+// stored timed solution through the real game headless.
+class ReplayProver {
+public:
+    virtual ~ReplayProver() = default;
+    // Nothing when the replay wins the level; otherwise where and why it does not.
+    virtual std::optional<drift::level::ParseError>
+    Prove(const drift::level::Level& level) const = 0;
+};
+
+// Parses every level of the list and proves it: by the solver, with a check of its hint, or,
+// for a level with pieces that need it, by `replay` (without one such a level fails). A table
+// on out, every problem as "file:line:column: what" on err. 0 when every level passed.
+int Check(const std::filesystem::path& assets, std::ostream& out, std::ostream& err,
+          const ReplayProver* replay = nullptr);
 
 // A shortest solution of one level file in the hint notation on out; with trace the board
 // after every move on err.

@@ -6,6 +6,8 @@
 #include "game/board/CutObject.h"
 #include "game/level/Catalogue.h"
 #include "game/level/Rules.h"
+#include "game/level/pieces/Box.h"
+#include "game/level/pieces/Target.h"
 #include "support/GameHarness.h"
 
 #include <algorithm>
@@ -22,28 +24,6 @@ std::vector<int> BoxCells(const Board& b) {
         out.push_back(b.levelData().Index(b.CellOf(box->transform())));
     std::sort(out.begin(), out.end());
     return out;
-}
-
-// The rules stop a box at another box; the game pushes a row of boxes as one. Levels never
-// need it (their hints avoid it), so a random walk that does it ends its comparison there.
-bool PushesBoxIntoBox(const level::Level& lvl, const level::Position& p, level::Direction d) {
-    auto hasBox = [&](level::Cell c) {
-        return lvl.Inside(c) && std::binary_search(p.boxes.begin(), p.boxes.end(), lvl.Index(c));
-    };
-    auto liveTarget = [&](level::Cell c) {
-        for (size_t i = 0; i < lvl.targets.size(); ++i)
-            if (lvl.targets[i] == c && (p.targetsLeft >> i & 1u)) return true;
-        return false;
-    };
-    level::Cell c = level::Neighbour(lvl.CellOf(p.player), d);
-    while (lvl.TileAt(c) == level::Tile::Floor && !hasBox(c))
-        c = level::Neighbour(c, d);
-    if (!hasBox(c)) return false;
-    // The first box on the way: where does it run to?
-    c = level::Neighbour(c, d);
-    while (lvl.TileAt(c) == level::Tile::Floor && !hasBox(c) && !liveTarget(c))
-        c = level::Neighbour(c, d);
-    return hasBox(c);
 }
 
 int TargetsLeft(const Board& b) {
@@ -68,9 +48,13 @@ TEST(SlideRules, RandomSwipesOnEveryShippedLevelMatchTheRules) {
         Board b(lvl);
         for (int move = 0; move < 60 && !expected.won; ++move) {
             const level::Direction d = level::kDirections[random() % 4];
-            if (PushesBoxIntoBox(lvl, expected, d)) break;
+            level::SlideOutcome slide = rules.Slide(expected, d);
+            // The rules stop a box at another box; the game pushes a row of boxes as one.
+            // Levels never need it (their hints avoid it), so a random walk that does it ends
+            // its comparison there.
+            if (!slide.doubt.empty()) break;
             const std::string before = rules.Draw(expected);
-            expected = rules.Slide(expected, d).after;
+            expected = std::move(slide.after);
             ASSERT_TRUE(b.Move(static_cast<MovingDirection>(d)))
                 << lvl.fileName << " move " << move;
             const std::string where = lvl.fileName + " after move " + std::to_string(move + 1) +
@@ -82,8 +66,8 @@ TEST(SlideRules, RandomSwipesOnEveryShippedLevelMatchTheRules) {
             }
             ASSERT_EQ(lvl.Index(b.playerCell()), expected.player) << where;
             ASSERT_TRUE(drift::test::AtCell(b, b.playerCell())) << where;
-            ASSERT_EQ(BoxCells(b), expected.boxes) << where;
-            ASSERT_EQ(TargetsLeft(b), std::popcount(expected.targetsLeft)) << where;
+            ASSERT_EQ(BoxCells(b), level::pieces::BoxCells(rules, expected)) << where;
+            ASSERT_EQ(TargetsLeft(b), level::pieces::TargetsLeft(rules, expected)) << where;
             ++checkedMoves;
         }
     }

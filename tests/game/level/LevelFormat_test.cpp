@@ -1,5 +1,8 @@
-// The level file format: what a good file gives, and where a bad one is wrong.
+// The level file format: what a good file gives, where a bad one is wrong, and the piece
+// registry that says which character and key is which piece.
 #include "game/level/Level.h"
+#include "game/level/Pieces.h"
+#include "game/level/pieces/Enemy.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +23,15 @@ TEST(LevelFormat, ReadsEveryPieceAndTheHeader) {
                               "script: Level14\n"
                               "tutorial: hint-skip target=2 active=false score=1\n"
                               "thrust: 40\n"
-                              "; vents go one way or both\n"
-                              "vent: 1 <-> 2\n"
-                              "button: a -> G\n"
-                              "gate: G y\n"
-                              "teleport: p <-> q\n"
+                              "; enemies are declared by their letter\n"
                               "enemy: s spike\n"
+                              "enemy: g gun\n"
                               "\n"
-                              "#########\n"
-                              "#@.*.$.1#\n"
-                              "#a.G.*.2#\n"
-                              "#^>v<X+=#\n"
-                              "#pp.s.qq#\n"
-                              "#######E#\n"
-                              "_______#_\n");
+                              "#######\n"
+                              "#@.*.$#\n"
+                              "#s.*.g#\n"
+                              "#####E#\n"
+                              "_____#_\n");
     EXPECT_EQ(l.name, "Every piece");
     EXPECT_EQ(l.script, "Level14");
     EXPECT_EQ(l.tutorial.kind, TutorialKind::HintSkip);
@@ -41,41 +39,84 @@ TEST(LevelFormat, ReadsEveryPieceAndTheHeader) {
     EXPECT_FALSE(l.tutorial.targetActive);
     EXPECT_EQ(l.tutorial.score, 1);
     EXPECT_FLOAT_EQ(l.thrust, 40.0f);
-    EXPECT_EQ(l.width, 9);
-    EXPECT_EQ(l.height, 7);
-    EXPECT_EQ(l.gridLine, 12);
+    EXPECT_EQ(l.width, 7);
+    EXPECT_EQ(l.height, 5);
+    EXPECT_EQ(l.gridLine, 9);
     EXPECT_EQ(l.start, (Cell{1, 1}));
-    EXPECT_EQ(l.exit, (Cell{7, 5}));
-    EXPECT_EQ(l.targets, (std::vector<Cell>{{3, 1}, {5, 2}}));
-    EXPECT_EQ(l.boxes, (std::vector<Cell>{{5, 1}}));
-    ASSERT_EQ(l.vents.size(), 2u);
-    EXPECT_EQ(l.vents[0].destination, 1);
-    EXPECT_EQ(l.vents[1].destination, 0);
-    ASSERT_EQ(l.gates.size(), 1u);
-    EXPECT_TRUE(l.gates[0].isY);
-    EXPECT_EQ(l.gates[0].cell, (Cell{3, 2}));
-    ASSERT_EQ(l.buttons.size(), 1u);
-    EXPECT_EQ(l.buttons[0].gate, 0);
-    ASSERT_EQ(l.teleportLines.size(), 1u);
-    EXPECT_EQ(l.teleportLines[0].rowA, (std::vector<Cell>{{1, 4}, {2, 4}}));
-    EXPECT_EQ(l.teleportLines[0].rowB, (std::vector<Cell>{{6, 4}, {7, 4}}));
-    ASSERT_EQ(l.enemies.size(), 1u);
-    EXPECT_EQ(l.enemies[0].cell, (Cell{4, 4}));
-    ASSERT_EQ(l.escalators.size(), 4u);
-    EXPECT_EQ(l.escalators[2].direction, Direction::Down);
-    EXPECT_EQ(l.TileAt({5, 3}), Tile::SpikeBlock);
-    EXPECT_EQ(l.TileAt({6, 3}), Tile::RoadBlocker);
-    EXPECT_EQ(l.TileAt({7, 3}), Tile::PopUpGate);
-    EXPECT_EQ(l.TileAt({0, 6}), Tile::Outside);
-    EXPECT_EQ(l.TileAt({-1, 0}), Tile::Outside);
-    EXPECT_FALSE(l.OnlyBasicPieces());
+    EXPECT_EQ(l.exit, (Cell{5, 3}));
+    EXPECT_EQ(l.CellsOf("target"), (std::vector<Cell>{{3, 1}, {3, 2}}));
+    EXPECT_EQ(l.CellsOf("box"), (std::vector<Cell>{{5, 1}}));
+    EXPECT_EQ(l.CellsOf("enemy"), (std::vector<Cell>{{1, 2}, {5, 2}}));
+    ASSERT_EQ(l.labels.size(), 2u);
+    EXPECT_EQ(l.labels[1].letter, 'g');
+    EXPECT_EQ(l.labels[1].variant, static_cast<int>(pieces::EnemyKind::Gun));
+    EXPECT_EQ(l.labels[1].cells, (std::vector<Cell>{{5, 2}}));
+    EXPECT_EQ(l.squares[static_cast<size_t>(l.Index({5, 2}))].label, 1);
+    EXPECT_EQ(l.GroundAt({5, 2}).kind, "floor") << "an enemy stands on floor";
+    EXPECT_EQ(l.GroundAt({5, 3}).kind, "exit");
+    EXPECT_EQ(l.PieceAt({0, 4}).kind, "nothing");
+    EXPECT_EQ(l.PieceAt({-1, 0}).kind, "nothing") << "off the grid";
+}
+
+// The registry's entries for the level format: what each character and header key stands for,
+// and which proof a level with it needs.
+struct Entry {
+    const char* what;
+    char glyph; // 0: placed by a header key
+    const char* key;
+    const char* kind;
+    Layer layer;
+    Proof proof;
+};
+
+class PieceEntries : public testing::TestWithParam<Entry> {};
+
+TEST_P(PieceEntries, AreFoundByTheirCharacterOrKey) {
+    const Entry& e = GetParam();
+    const PieceType* piece = Pieces().ByKind(e.kind);
+    ASSERT_NE(piece, nullptr);
+    if (e.glyph) {
+        EXPECT_EQ(Pieces().ByGlyph(e.glyph), piece);
+    }
+    if (*e.key) {
+        const HeaderKey* key = nullptr;
+        EXPECT_EQ(Pieces().ByKey(e.key, &key), piece);
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->key, e.key);
+    }
+    EXPECT_EQ(piece->layer, e.layer);
+    EXPECT_EQ(piece->proof, e.proof);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PieceEntries,
+    testing::Values(Entry{"Floor", '.', "", "floor", Layer::Floor, Proof::Grid},
+                    Entry{"Wall", '#', "", "wall", Layer::Solid, Proof::Grid},
+                    Entry{"Nothing", '_', "", "nothing", Layer::None, Proof::Grid},
+                    Entry{"Start", '@', "", "start", Layer::OnFloor, Proof::Grid},
+                    Entry{"Target", '*', "", "target", Layer::OnFloor, Proof::Grid},
+                    Entry{"Box", '$', "", "box", Layer::OnFloor, Proof::Grid},
+                    Entry{"Exit", 'E', "", "exit", Layer::Ground, Proof::Grid},
+                    Entry{"Enemy", 0, "enemy", "enemy", Layer::OnFloor, Proof::TimedReplay}),
+    [](const testing::TestParamInfo<Entry>& info) { return std::string(info.param.what); });
+
+TEST(PieceRegistry, RefusesASecondOwnerOfAKindCharacterOrKey) {
+    auto read = [](HeaderLine&) -> std::optional<ParseError> { return std::nullopt; };
+    PieceRegistry r;
+    r.Add({.kind = "wall", .glyphs = "#"});
+    r.Add({.kind = "rope", .glyphs = "~", .keys = {{"rope", read}}});
+    EXPECT_THROW(r.Add({.kind = "wall", .glyphs = "W"}), std::logic_error);
+    EXPECT_THROW(r.Add({.kind = "brick", .glyphs = "B#"}), std::logic_error);
+    EXPECT_THROW(r.Add({.kind = "knot", .keys = {{"rope", read}}}), std::logic_error);
+    EXPECT_EQ(r.ByGlyph('B'), nullptr) << "a refused piece leaves nothing behind";
+    EXPECT_TRUE(r.IsLabelLetter('W'));
+    EXPECT_FALSE(r.IsLabelLetter('~'));
 }
 
 TEST(LevelFormat, CarriageReturnsAndTrailingBlankLinesAreHarmless) {
     const Level l = MustParse("name: Windows\r\n\r\n####\r\n#@E#\r\n####\r\n\r\n\r\n");
     EXPECT_EQ(l.width, 4);
     EXPECT_EQ(l.height, 3);
-    EXPECT_TRUE(l.OnlyBasicPieces());
     EXPECT_EQ(l.thrust, 50.0f);
     EXPECT_EQ(l.tutorial.kind, TutorialKind::None);
 }
@@ -124,7 +165,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadLevel{"UnknownCharacter", "name: x\n\n#####\n#@?E#\n#####\n", 4, 3,
                  "unknown character '?'"},
+        // Pieces this build does not have yet are unknown, never plain floor.
+        BadLevel{"UnknownDigit", "name: x\n\n######\n#@.1E#\n######\n", 4, 4,
+                 "unknown character '1' (no piece of this build is drawn so)"},
+        BadLevel{"UnknownSymbol", "name: x\n\n######\n#@^.E#\n######\n", 4, 3,
+                 "unknown character '^'"},
         BadLevel{"UndeclaredLetter", "name: x\n\n#####\n#@kE#\n#####\n", 4, 3, "must be declared"},
+        BadLevel{"UnknownKey", "name: x\nvent: 1 -> 2\n\n####\n#@E#\n####\n", 2, 1,
+                 "unknown key 'vent'"},
         BadLevel{"NoStart", "name: x\n\n####\n#.E#\n####\n", 3, 1, "no character start"},
         BadLevel{"TwoStarts", "name: x\n\n#####\n#@@E#\n#####\n", 4, 3, "second character start"},
         BadLevel{"NoExit", "name: x\n\n####\n#@.#\n####\n", 3, 1, "no exit"},
@@ -133,24 +181,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"RaggedGrid", "name: x\n\n#####\n#@.E#\n####\n", 5, 5, "ragged grid"},
         BadLevel{"OpenToTheOutside", "name: x\n\n#####\n#@.E#\n#.###\n", 5, 2,
                  "open to the outside"},
-        BadLevel{"VentToNowhere", "name: x\nvent: 1 -> 2\n\n#####\n#@1E#\n#####\n", 2, 12,
-                 "link to nowhere"},
-        BadLevel{"VentWithoutLink", "name: x\n\n#####\n#@1E#\n#####\n", 4, 3, "leads nowhere"},
-        BadLevel{"GateNotOnGrid", "name: x\nbutton: a -> G\n\n#####\n#@aE#\n#####\n", 2, 14,
-                 "link to nowhere"},
-        BadLevel{"ButtonToAnEnemy",
-                 "name: x\nenemy: s gun\nbutton: a -> s\n\n#####\n#@asE\n#####\n", 3, 14,
-                 "not a gate"},
-        BadLevel{"LabelTwice", "name: x\ngate: G\nenemy: G spike\n\n######\n#@G.E#\n######\n", 3, 8,
-                 "already declared"},
+        BadLevel{"EnemyNotOnGrid", "name: x\nenemy: s spike\n\n####\n#@E#\n####\n", 2, 8,
+                 "link to nowhere: enemy 's' is not on the grid"},
+        BadLevel{"EnemyTwiceOnGrid", "name: x\nenemy: s gun\n\n######\n#@ssE#\n######\n", 5, 4,
+                 "enemy 's' is on the grid twice"},
+        BadLevel{"LabelTwice", "name: x\nenemy: G spike\nenemy: G gun\n\n######\n#@G.E#\n######\n",
+                 3, 8, "already declared on line 2"},
+        BadLevel{"LabelThatIsAPiecesCharacter", "name: x\nenemy: E spike\n\n####\n#@E#\n####\n", 2,
+                 8, "not a free letter"},
+        BadLevel{"BadEnemyKind", "name: x\nenemy: s dragon\n\n####\n#@E#\n####\n", 2, 8,
+                 "expected 'enemy: s spike' or 'enemy: g gun'"},
         BadLevel{"TutorialTargetMissing",
                  "name: x\ntutorial: hint-skip target=2\n\n#####\n#@*E#\n#####\n", 2, 28,
                  "has 1 targets"},
         BadLevel{"HintSkipWithoutTargets", "name: x\ntutorial: hint-skip\n\n####\n#@E#\n####\n", 2,
                  11, "has 0 targets"},
         BadLevel{"NoName", "thrust: 30\n\n####\n#@E#\n####\n", 1, 1, "no 'name:' line"},
-        BadLevel{"UnknownKey", "name: x\ncolour: red\n\n####\n#@E#\n####\n", 2, 1,
-                 "unknown key 'colour'"},
         BadLevel{"KeyTwice", "name: x\nname: y\n\n####\n#@E#\n####\n", 2, 1, "given twice"},
         BadLevel{"BadThrust", "name: x\nthrust: -3\n\n####\n#@E#\n####\n", 2, 9, "positive number"},
         BadLevel{"MissingBlankLine", "name: x\n####\n#@E#\n####\n", 2, 1, "blank line separates"},

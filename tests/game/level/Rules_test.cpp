@@ -67,13 +67,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SlideCase>& info) { return std::string(info.param.what); });
 
 TEST(Rules, ASmashedTargetNoLongerStopsABox) {
-    const Level level = Board("#######\n#.....#\n#.@$*.#\n####E##\n");
+    // Right smashes the target; down, left and up then push the box up across its cell.
+    const Level level = Board("#######\n"
+                              "#.....#\n"
+                              "#@.*..#\n"
+                              "#.....#\n"
+                              "#..$..#\n"
+                              "###...#\n"
+                              "###E###\n");
     const Rules rules(level);
-    Position p = rules.Start();
-    p.targetsLeft = 0; // smashed earlier
-    const SlideOutcome s = rules.Slide(p, Direction::Right);
-    EXPECT_EQ(rules.Draw(s.after), "#######\n#.....#\n#...@$#\n####O##\n");
-    EXPECT_EQ(s.pushes, 1);
+    const ReplayOutcome r = rules.Replay(Moves("6 2 4 8"));
+    EXPECT_EQ(r.blockedMoves, 0);
+    EXPECT_EQ(rules.Draw(r.final), "#######\n"
+                                   "#..$..#\n"
+                                   "#..@..#\n"
+                                   "#.....#\n"
+                                   "#.....#\n"
+                                   "###...#\n"
+                                   "###O###\n");
 }
 
 TEST(Rules, ReplayCountsBlockedMovesAndStopsAtTheWin) {
@@ -86,5 +97,7 @@ TEST(Rules, ReplayCountsBlockedMovesAndStopsAtTheWin) {
 
 TEST(Rules, FlagsABoxPushedIntoAnotherBox) {
     const Level level = Board("#######\n#@$.$.#\n####E##\n");
-    EXPECT_EQ(Rules(level).Replay(Moves("6")).boxOnBox, 1);
+    const ReplayOutcome r = Rules(level).Replay(Moves("6"));
+    EXPECT_EQ(r.doubtful, 1);
+    EXPECT_NE(r.doubt.find("pushes a box into another box"), std::string::npos) << r.doubt;
 }

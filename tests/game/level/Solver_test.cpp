@@ -63,10 +63,13 @@ TEST(Solver, GivesUpPastItsBudgetAndSaysWhy) {
     EXPECT_NE(r.message.find("gave up"), std::string::npos);
 }
 
-TEST(Solver, RefusesPiecesTheRulesDoNotCover) {
-    auto parsed = Parse("name: vents\nvent: 1 <-> 2\n\n######\n#@1.2E\n######\n", "v.lvl");
+TEST(Solver, LeavesPiecesOnTheirOwnTimingToATimedProof) {
+    auto parsed = Parse("name: guard\nenemy: s spike\n\n######\n#@.s.E\n######\n", "g.lvl");
     const SolveResult r = Solve(std::get<Level>(parsed));
     EXPECT_EQ(r.status, SolveResult::Status::NotModelled);
+    EXPECT_NE(r.message.find("enemy 's' acts on its own timing (line 5, column 4)"),
+              std::string::npos)
+        << r.message;
 }
 
 TEST(Solver, ReachableCellsLeavesOutFloorNoSlideCanEnter) {

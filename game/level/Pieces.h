@@ -127,6 +127,12 @@ private:
 // The pieces of this build, registered on first use.
 const PieceRegistry& Pieces();
 
+namespace pieces {
+// Adds this build's pieces to a registry (the build writes it from game/level/pieces/); a test
+// or tool that adds pieces of its own starts from it.
+void RegisterAll(PieceRegistry& registry);
+} // namespace pieces
+
 // A piece of a level that needs a timed proof, where it stands; none when the solver can prove
 // the level.
 struct TimedPiece {

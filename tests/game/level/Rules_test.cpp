@@ -1,10 +1,14 @@
-// The slide rules on small boards: where one swipe ends, and replays of several.
+// The slide rules on small boards: where one swipe ends, and replays of several; and the rules
+// extended by pieces of a test's own.
 #include "game/level/Boards.h"
 
+#include "game/level/Pieces.h"
 #include "game/level/Rules.h"
+#include "game/level/Solver.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,4 +104,89 @@ TEST(Rules, FlagsABoxPushedIntoAnotherBox) {
     const ReplayOutcome r = Rules(level).Replay(Moves("6"));
     EXPECT_EQ(r.doubtful, 1);
     EXPECT_NE(r.doubt.find("pushes a box into another box"), std::string::npos) << r.doubt;
+}
+
+// A piece needs no edit outside its own registration to keep state in the position, react to
+// the character leaving its cell, or end the level as lost. Two pieces of the test's own: a
+// floor that crumbles into a wall behind the character, and a pit.
+namespace {
+
+class Crumble final : public GridRule {
+public:
+    explicit Crumble(RuleSetup& setup) : slot_(setup.Reserve(1)) {
+        for (const Cell& c : setup.cells)
+            cells_.push_back(setup.level.Index(c));
+    }
+    Entry Enter(SlideContext& slide, int cell) const override {
+        return Gone(slide.position, cell) ? Entry::Block : Entry::Pass;
+    }
+    void Left(SlideContext& slide, int cell) const override {
+        if (slide.mover.character()) slide.position.state[slot_] |= Bit(cell);
+    }
+    char Draw(const Rules&, const Position& p, int cell) const override {
+        return Gone(p, cell) ? '#' : 'o';
+    }
+
+private:
+    int Bit(int cell) const {
+        return 1 << (std::find(cells_.begin(), cells_.end(), cell) - cells_.begin());
+    }
+    bool Gone(const Position& p, int cell) const { return p.state[slot_] & Bit(cell); }
+    int slot_;
+    std::vector<int> cells_;
+};
+
+class Pit final : public GridRule {
+public:
+    void Entered(SlideContext& slide, int) const override { slide.Lose(); }
+};
+
+const PieceRegistry& WithTestPieces() {
+    static const PieceRegistry registry = [] {
+        PieceRegistry r;
+        pieces::RegisterAll(r);
+        r.Add({.kind = "crumble",
+               .glyphs = "o",
+               .rule = [](RuleSetup& s) -> std::unique_ptr<GridRule> {
+                   return std::make_unique<Crumble>(s);
+               }});
+        r.Add({.kind = "pit", .glyphs = "%", .rule = [](RuleSetup&) -> std::unique_ptr<GridRule> {
+                   return std::make_unique<Pit>();
+               }});
+        return r;
+    }();
+    return registry;
+}
+
+Level TestBoard(std::string_view grid) {
+    auto parsed = Parse("name: t\n\n" + std::string(grid), "t.lvl", WithTestPieces());
+    if (auto* e = std::get_if<ParseError>(&parsed)) {
+        ADD_FAILURE() << e->Message();
+        return {};
+    }
+    return std::get<Level>(parsed);
+}
+
+} // namespace
+
+TEST(RulesOfNewPieces, StateOfTheirOwnIsPartOfThePosition) {
+    // Only the crumbled cell stops the way back above the exit.
+    const Level level = TestBoard("#######\n#@.o..#\n####E##\n");
+    const Rules rules(level);
+    const SlideOutcome right = rules.Slide(rules.Start(), Direction::Right);
+    EXPECT_EQ(rules.Draw(right.after), "#######\n#..#.@#\n####O##\n");
+    EXPECT_NE(right.after, rules.Start());
+    const SolveResult r = Solve(level);
+    ASSERT_TRUE(r.solved()) << r.message;
+    EXPECT_EQ(KeypadMoves(r.moves), "6 4 2");
+}
+
+TEST(RulesOfNewPieces, ALostPositionEndsTheSlideAndIsNoWayToTheExit) {
+    const Level level = TestBoard("#######\n#@.%.E#\n#######\n");
+    const Rules rules(level);
+    const ReplayOutcome replay = rules.Replay({Direction::Right, Direction::Left});
+    EXPECT_TRUE(replay.final.lost);
+    EXPECT_FALSE(replay.won);
+    EXPECT_EQ(replay.final.player, level.Index({3, 1})) << "it ended in the pit";
+    EXPECT_EQ(Solve(level).status, SolveResult::Status::Unsolvable);
 }

@@ -31,9 +31,9 @@ struct BoardBuild {
     drift::Vec3 At(drift::level::Cell c) const;
 };
 
-// When a piece is built. Cells first (every ground piece, in reading order, the grid's rim
-// included), then the pieces standing on floor by stage, each stage in reading order: what
-// moves is made after what stands still, the character last.
+// When a piece is built. Stage by stage, each cell of the grid and its rim in reading order:
+// the cell's ground, then what stands on it. Ground first, then what stands still, what moves,
+// and the character last.
 enum class Stage : std::uint8_t { Cells, Fixed, Movers, Character };
 
 struct ScenePiece {

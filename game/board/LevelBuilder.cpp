@@ -58,17 +58,17 @@ GameObject* Build(const Level& level) {
         return level.Inside(c) ? level.squares[level.Index(c)] : offGrid;
     };
 
-    ForEachCellAndRim(level, [&](Cell c) {
-        const level::PieceType& ground = level.GroundAt(c);
-        SceneOf(level, ground, c).build(build, c, square(c));
-    });
-    for (board::Stage stage :
-         {board::Stage::Fixed, board::Stage::Movers, board::Stage::Character}) {
-        ForEachCellAndRim(level, [&](Cell c) {
-            const level::PieceType& piece = level.PieceAt(c);
-            if (piece.layer != Layer::OnFloor) return;
+    // Stage by stage, every cell's ground and then what stands on it.
+    for (board::Stage stage : {board::Stage::Cells, board::Stage::Fixed, board::Stage::Movers,
+                               board::Stage::Character}) {
+        auto buildIn = [&](const level::PieceType& piece, Cell c) {
             const board::ScenePiece& scene = SceneOf(level, piece, c);
             if (scene.stage == stage) scene.build(build, c, square(c));
+        };
+        ForEachCellAndRim(level, [&](Cell c) {
+            const level::PieceType& ground = level.GroundAt(c);
+            buildIn(ground, c);
+            if (&level.PieceAt(c) != &ground) buildIn(level.PieceAt(c), c);
         });
     }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/board/Blocks.h"
 
 using namespace drift;
@@ -36,6 +37,15 @@ BoxCollider2D* AddBox(GameObject& object, Vec2 size, bool trigger) {
 
 void AddFloorSprite(GameObject& holder) {
     AddSprite(holder, "art/board/floor", {2, 2}, kFloor)->color = kFloorIdle;
+}
+
+Rigidbody2D* AddSlidingBody(GameObject& object) {
+    auto* body = object.AddComponent<Rigidbody2D>();
+    body->SetBodyType(RigidbodyType2D::Dynamic);
+    body->SetFreezeRotation(true);
+    body->SetContinuousCollision(true);
+    body->SetMass(1);
+    return body;
 }
 
 GameObject* AddWall(GameObject* board, Vec3 at, const std::string& name) {

@@ -8,6 +8,7 @@
 namespace drift {
 class BoxCollider2D;
 class GameObject;
+class Rigidbody2D;
 class SpriteRenderer;
 } // namespace drift
 
@@ -35,6 +36,9 @@ drift::GameObject* Child(drift::GameObject* parent, const std::string& name,
 drift::BoxCollider2D* AddBox(drift::GameObject& object, drift::Vec2 size, bool trigger);
 // The floor tile's sprite, in its idle tint.
 void AddFloorSprite(drift::GameObject& holder);
+// The body of what slides over the board (the character, boxes): dynamic, mass 1, no rotation,
+// continuous collision so a fast slide never passes through a wall.
+drift::Rigidbody2D* AddSlidingBody(drift::GameObject& object);
 // A solid cell tagged "CollisionBlock" with no look of its own (walls add theirs).
 drift::GameObject* AddWall(drift::GameObject* board, drift::Vec3 at, const std::string& name);
 

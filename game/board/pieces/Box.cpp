@@ -5,7 +5,6 @@
 #include "engine/core/Object.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "game/board/BoardPieces.h"
 #include "game/board/PieceKit.h"
 #include "game/board/PushBox.h"
@@ -21,11 +20,7 @@ constexpr float kBoxSize = 1.9f;
 void BuildBox(BoardBuild& b, level::Cell c, const level::Square&) {
     GameObject* box = Child(b.board, "PushBox", b.At(c));
     box->SetTag("PushBox");
-    auto* body = box->AddComponent<Rigidbody2D>();
-    body->SetBodyType(RigidbodyType2D::Dynamic);
-    body->SetFreezeRotation(true);
-    body->SetContinuousCollision(true);
-    body->SetMass(1);
+    AddSlidingBody(*box);
     AddBox(*box, {kBoxSize, kBoxSize}, false)->SetFriction(0);
     box->AddComponent<PushBox>();
     AddSprite(*box, "art/board/box", {2, 2}, kBox);

@@ -7,7 +7,6 @@
 #include "engine/gfx/SkeletonSkin.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "game/board/BoardPieces.h"
 #include "game/board/PieceKit.h"
 #include "game/player/Player.h"
@@ -21,11 +20,7 @@ namespace {
 void BuildPlayer(BoardBuild& b, level::Cell c, const level::Square&) {
     GameObject* object = Child(b.root, "Player", b.At(c));
     object->SetTag("Player");
-    auto* body = object->AddComponent<Rigidbody2D>();
-    body->SetBodyType(RigidbodyType2D::Dynamic);
-    body->SetFreezeRotation(true);
-    body->SetContinuousCollision(true);
-    body->SetMass(1);
+    AddSlidingBody(*object);
     auto* circle = object->AddComponent<CircleCollider2D>();
     circle->SetRadius(Player::kRadius);
     circle->SetFriction(0);

@@ -93,6 +93,12 @@ std::vector<const PieceType*> Level::Kinds() const {
     return out;
 }
 
+int Level::LabelOf(char letter) const {
+    for (size_t i = 0; i < labels.size(); ++i)
+        if (labels[i].letter == letter) return static_cast<int>(i);
+    return -1;
+}
+
 ParseError Level::ErrorAt(Cell c, std::string what) const {
     return ParseError{fileName, gridLine + c.row, c.col + 1, std::move(what)};
 }
@@ -363,20 +369,21 @@ private:
         if (const PieceType* piece = pieces_.ByGlyph(ch)) {
             square.piece = piece;
         } else {
-            const auto label = std::find_if(level_.labels.begin(), level_.labels.end(),
-                                            [&](const Label& l) { return l.letter == ch; });
-            if (label == level_.labels.end())
-                return level_.ErrorAt(cell, "unknown character " + Quote(ch) +
-                                                (IsLetter(ch)
-                                                     ? " (a letter must be declared in the header)"
-                                                     : " (no piece of this build is drawn so)"));
-            if (label->once && !label->cells.empty())
-                return level_.ErrorAt(cell, std::string(label->piece->kind) + " " + Quote(ch) +
+            const int index = level_.LabelOf(ch);
+            if (index < 0)
+                return level_.ErrorAt(
+                    cell, "unknown character " + Quote(ch) +
+                              (pieces_.IsLabelLetter(ch)
+                                   ? " (a letter or digit must be declared in the header)"
+                                   : " (no piece of this build is drawn so)"));
+            Label& label = level_.labels[static_cast<size_t>(index)];
+            if (label.once && !label.cells.empty())
+                return level_.ErrorAt(cell, std::string(label.piece->kind) + " " + Quote(ch) +
                                                 " is on the grid twice (the first is at " +
-                                                level_.Where(label->cells.front()) + ")");
-            label->cells.push_back(cell);
-            square.piece = label->piece;
-            square.label = static_cast<int>(label - level_.labels.begin());
+                                                level_.Where(label.cells.front()) + ")");
+            label.cells.push_back(cell);
+            square.piece = label.piece;
+            square.label = index;
         }
         if (square.piece->place) {
             if (auto why = square.piece->place(level_, cell))
@@ -433,19 +440,21 @@ private:
 
 } // namespace
 
-std::optional<ParseError> HeaderLine::Declare(const Token& letter, int variant, bool once) {
+std::optional<ParseError> HeaderLine::Declare(const Token& letter, int variant, bool once,
+                                              int* index) {
     if (letter.text.size() != 1 || !registry_.IsLabelLetter(letter.text[0]))
         return Fail(letter.column, Quote(letter.text) +
-                                       " is not a free letter (a letter other than the pieces' "
-                                       "own characters)");
+                                       " is not a free letter or digit (one that is no piece's "
+                                       "own character)");
     const char c = letter.text[0];
-    for (const Label& l : level_.labels) {
-        if (l.letter == c)
-            return Fail(letter.column, Quote(c) + " is already declared on line " +
-                                           std::to_string(l.line) + " (" +
-                                           std::string(l.piece->kind) + ")");
+    if (const int earlier = level_.LabelOf(c); earlier >= 0) {
+        const Label& l = level_.labels[static_cast<size_t>(earlier)];
+        return Fail(letter.column, Quote(c) + " is already declared on line " +
+                                       std::to_string(l.line) + " (" + std::string(l.piece->kind) +
+                                       ")");
     }
-    level_.labels.push_back({c, &piece_, variant, line_, letter.column, once, {}});
+    if (index) *index = static_cast<int>(level_.labels.size());
+    level_.labels.push_back({c, &piece_, variant, -1, line_, letter.column, once, {}});
     return std::nullopt;
 }
 

@@ -59,11 +59,13 @@ struct Square {
     int label = -1; // index into Level::labels when the character is a letter the header declared
 };
 
-// A letter the header declares for a piece ("enemy: s spike"), and where it stands on the grid.
+// A letter or digit the header declares for a piece ("enemy: s spike"), and where it stands on
+// the grid.
 struct Label {
     char letter = 0;
     const PieceType* piece = nullptr;
     int variant = 0; // the piece's own choice, as its header says (an enemy's kind)
+    int link = -1;   // another label it leads to or drives (index into Level::labels), if any
     int line = 0;    // of the declaration
     int column = 0;
     bool once = true;        // stands on one cell (a row of cells otherwise)
@@ -106,6 +108,8 @@ struct Level {
     // Each kind of piece the grid holds, once, in reading order of first appearance.
     std::vector<const PieceType*> Kinds() const;
 
+    // The label of a declared letter, or -1.
+    int LabelOf(char letter) const;
     // A message located at a cell of the grid.
     ParseError ErrorAt(Cell c, std::string what) const;
     // "line 5, column 3", for messages that point at a second place.

@@ -55,8 +55,8 @@ const PieceType* PieceRegistry::OfLayer(Layer layer) const {
 }
 
 bool PieceRegistry::IsLabelLetter(char c) const {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    return letter && !ByGlyph(c);
+    const bool free = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return free && !ByGlyph(c);
 }
 
 const PieceRegistry& Pieces() {

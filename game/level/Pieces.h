@@ -55,9 +55,11 @@ public:
     const std::vector<Token>& tokens() const { return tokens_; } // the value, never empty
     Level& level() { return level_; }
 
-    // Declares a letter of the grid as this piece (Level::labels). `once`: it stands on one cell.
-    // Fails on a token that is not a free letter or on a letter declared already.
-    std::optional<ParseError> Declare(const Token& letter, int variant = 0, bool once = true);
+    // Declares a letter or digit of the grid as this piece (Level::labels); `once`: it stands on
+    // one cell. `index`, when given, receives its label's index (to link labels to each other).
+    // Fails on a token that is not a free letter or digit, or on one declared already.
+    std::optional<ParseError> Declare(const Token& letter, int variant = 0, bool once = true,
+                                      int* index = nullptr);
     // "bad header line: what", located at the column.
     ParseError Fail(int column, std::string what) const;
 
@@ -113,7 +115,7 @@ public:
     // In the order they were added.
     const std::vector<const PieceType*>& all() const { return order_; }
 
-    // A letter a header may declare: no piece has it as its own character.
+    // A letter or digit a header may declare: no piece has it as its own character.
     bool IsLabelLetter(char c) const;
 
 private:

@@ -100,6 +100,40 @@ INSTANTIATE_TEST_SUITE_P(
                     Entry{"Enemy", 0, "enemy", "enemy", Layer::OnFloor, Proof::TimedReplay}),
     [](const testing::TestParamInfo<Entry>& info) { return std::string(info.param.what); });
 
+// Pieces that pair cells (a vent and its exit, a button and its gate) declare labels in their
+// header line and link them; the parser needs no edit for them. A portal of the test's own:
+// "portal: 1 -> 2".
+TEST(PieceRegistry, APieceOfItsOwnDeclaresAndLinksLabels) {
+    static const PieceRegistry registry = [] {
+        PieceRegistry r;
+        pieces::RegisterAll(r);
+        auto read = [](HeaderLine& line) -> std::optional<ParseError> {
+            const std::vector<Token>& t = line.tokens();
+            if (t.size() != 3 || t[1].text != "->")
+                return line.Fail(t[0].column, "expected 1 -> 2");
+            int from = 0, to = 0;
+            if (auto e = line.Declare(t[0], 0, true, &from)) return e;
+            if (auto e = line.Declare(t[2], 0, true, &to)) return e;
+            line.level().labels[static_cast<size_t>(from)].link = to;
+            return std::nullopt;
+        };
+        r.Add({.kind = "portal", .keys = {{"portal", read}}});
+        return r;
+    }();
+    auto parsed = Parse("name: p\nportal: 1 -> 2\n\n######\n#@1.2E\n######\n", "p.lvl", registry);
+    ASSERT_TRUE(std::holds_alternative<Level>(parsed)) << std::get<ParseError>(parsed).Message();
+    const Level& l = std::get<Level>(parsed);
+    const int from = l.LabelOf('1');
+    ASSERT_GE(from, 0);
+    EXPECT_EQ(l.labels[static_cast<size_t>(from)].link, l.LabelOf('2'));
+    EXPECT_EQ(l.CellsOf("portal"), (std::vector<Cell>{{2, 1}, {4, 1}}));
+    EXPECT_EQ(std::get<ParseError>(
+                  Parse("name: p\nportal: 1 -> 1\n\n####\n#@E#\n####\n", "p.lvl", registry))
+                  .column,
+              14)
+        << "a label declared twice is refused where it is written again";
+}
+
 TEST(PieceRegistry, RefusesASecondOwnerOfAKindCharacterOrKey) {
     auto read = [](HeaderLine&) -> std::optional<ParseError> { return std::nullopt; };
     PieceRegistry r;
@@ -166,10 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"UnknownCharacter", "name: x\n\n#####\n#@?E#\n#####\n", 4, 3,
                  "unknown character '?'"},
         // Pieces this build does not have yet are unknown, never plain floor.
-        BadLevel{"UnknownDigit", "name: x\n\n######\n#@.1E#\n######\n", 4, 4,
-                 "unknown character '1' (no piece of this build is drawn so)"},
+        BadLevel{"UndeclaredDigit", "name: x\n\n######\n#@.1E#\n######\n", 4, 4,
+                 "unknown character '1' (a letter or digit must be declared in the header)"},
         BadLevel{"UnknownSymbol", "name: x\n\n######\n#@^.E#\n######\n", 4, 3,
-                 "unknown character '^'"},
+                 "unknown character '^' (no piece of this build is drawn so)"},
         BadLevel{"UndeclaredLetter", "name: x\n\n#####\n#@kE#\n#####\n", 4, 3, "must be declared"},
         BadLevel{"UnknownKey", "name: x\nvent: 1 -> 2\n\n####\n#@E#\n####\n", 2, 1,
                  "unknown key 'vent'"},
@@ -188,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"LabelTwice", "name: x\nenemy: G spike\nenemy: G gun\n\n######\n#@G.E#\n######\n",
                  3, 8, "already declared on line 2"},
         BadLevel{"LabelThatIsAPiecesCharacter", "name: x\nenemy: E spike\n\n####\n#@E#\n####\n", 2,
-                 8, "not a free letter"},
+                 8, "not a free letter or digit"},
         BadLevel{"BadEnemyKind", "name: x\nenemy: s dragon\n\n####\n#@E#\n####\n", 2, 8,
                  "expected 'enemy: s spike' or 'enemy: g gun'"},
         BadLevel{"TutorialTargetMissing",

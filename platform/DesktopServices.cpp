@@ -1,0 +1,25 @@
+#include "platform/DesktopServices.h"
+
+namespace drift::platform {
+
+std::unique_ptr<Services> MakeDesktopServices(PlatformSettings settings) {
+    auto services = std::make_unique<Services>();
+    services->settings = std::move(settings);
+    const PlatformSettings& s = services->settings;
+    MainThread& mainThread = *services->mainThread;
+    services->ads = MakeDesktopAdMediation(mainThread, s);
+    services->appOpenAds = MakeDesktopAppOpenAds(mainThread, s);
+    services->analytics = MakeDesktopAnalytics();
+    services->attribution = MakeDesktopAttribution(s);
+    services->remoteConfig = MakeDesktopRemoteConfig(mainThread);
+    services->notifications = MakeDesktopNotifications();
+    services->gameServices = MakeDesktopGameServices(mainThread);
+    services->urls = MakeDesktopUrlOpener();
+    services->store = MakeDesktopStore(mainThread, *services->urls, s);
+    services->installedApps = MakeDesktopInstalledApps(s);
+    services->network = MakeDesktopNetworkStatus(s);
+    services->video = MakeDesktopVideoPlayers();
+    return services;
+}
+
+} // namespace drift::platform

@@ -1,0 +1,72 @@
+#pragma once
+// The advert SDKs: the ad mediation SDK (interstitials, rewarded videos, rewarded interstitials,
+// the banner and the medium rectangle) and the mobile ads SDK that serves app-open adverts.
+// Ad unit ids and account keys are settings of the implementation, never arguments: the game
+// names a format and a placement.
+//
+// Every event reaches the listener on the main thread at the mailbox's delivery (MainThread.h),
+// never inside the call that caused it.
+#include <functional>
+#include <string>
+
+namespace drift::platform {
+
+enum class AdFormat { Interstitial, Rewarded, RewardedInterstitial, Banner, MRec, AppOpen };
+const char* AdFormatName(AdFormat format);
+
+struct AdEvent {
+    enum class Kind {
+        Loaded,
+        LoadFailed,
+        Displayed,
+        DisplayFailed,
+        Clicked,
+        Hidden, // a full-screen advert was closed
+        RewardReceived,
+        RevenuePaid,
+    };
+    Kind kind = Kind::Loaded;
+    AdFormat format = AdFormat::Interstitial;
+    std::string placement{};   // as given to Show
+    std::string adUnit{};      // the unit that served it
+    std::string networkName{}; // the network behind the mediation that served it
+    std::string error{};       // LoadFailed, DisplayFailed
+    double revenue = 0;        // RevenuePaid, in US dollars
+    int amount = 0;            // RewardReceived
+};
+const char* AdEventKindName(AdEvent::Kind kind);
+
+using AdListener = std::function<void(const AdEvent&)>;
+
+class IAdMediation {
+public:
+    virtual ~IAdMediation() = default;
+    // Starts the SDK with the user id the attribution service gives; `initialized` runs once
+    // the SDK is ready to load.
+    virtual void Initialize(const std::string& userId, std::function<void()> initialized) = 0;
+    // One listener for every format (the game's mediation layer); empty removes it.
+    virtual void SetListener(AdListener listener) = 0;
+    virtual void Load(AdFormat format) = 0;
+    virtual bool IsReady(AdFormat format) const = 0;
+    // Full-screen formats show once ready; the banner and the rectangle show until hidden.
+    virtual void Show(AdFormat format, const std::string& placement) = 0;
+    virtual void Hide(AdFormat format) = 0;
+    // The country of the SDK's configuration, for revenue reports.
+    virtual std::string CountryCode() const = 0;
+};
+
+class IAppOpenAds {
+public:
+    virtual ~IAppOpenAds() = default;
+    virtual void Initialize(std::function<void()> initialized) = 0;
+    virtual void SetListener(AdListener listener) = 0;
+    // How many app-open units are configured; the game tries them in order.
+    virtual int UnitCount() const = 0;
+    // Loaded or LoadFailed for the unit of that index follows.
+    virtual void Load(int unitIndex) = 0;
+    virtual bool IsAvailable() const = 0;
+    // Shows the loaded advert: Displayed, RevenuePaid, then Hidden; or DisplayFailed.
+    virtual void Show() = 0;
+};
+
+} // namespace drift::platform

@@ -1,0 +1,27 @@
+#pragma once
+// The device's services the analytics platform depends on: asked once at start whether they are
+// usable (and fixed where the platform can). The answer comes from a worker thread of the
+// platform and is handed to the main thread.
+#include <functional>
+
+namespace drift::platform {
+
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailablePermission,
+    UnavailableUpdateRequired,
+    UnavailableUpdating,
+    UnavailableOther,
+};
+
+class IGameServices {
+public:
+    virtual ~IGameServices() = default;
+    // Throws when the check cannot even be asked for; otherwise `done` runs on the main thread.
+    virtual void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) = 0;
+};
+
+} // namespace drift::platform

@@ -1,0 +1,62 @@
+#pragma once
+// Video players for tests: a player becomes prepared when the test says so (through the main
+// thread's mailbox); the players made are listed while they live.
+#include "platform/MainThread.h"
+#include "platform/video/VideoPlayer.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace drift::platform {
+
+class FakeVideoPlayers final : public IVideoPlayers {
+public:
+    class Player final : public IVideoPlayer {
+    public:
+        Player(FakeVideoPlayers& owner) : owner_(owner) { owner_.players.push_back(this); }
+        ~Player() override { std::erase(owner_.players, this); }
+
+        std::string source;
+        bool autoplay = false, playing = false;
+        // Script: the prepare asked for completes at the next frame (not at all when the
+        // player is gone by then).
+        void FinishPrepare() {
+            owner_.mainThread_.Post([state = std::weak_ptr<State>(state_)] {
+                auto s = state.lock();
+                if (!s || !s->asked) return;
+                s->prepared = true;
+                if (auto done = std::move(s->done)) done();
+            });
+        }
+
+        void SetSource(const std::string& urlOrFile) override { source = urlOrFile; }
+        void Prepare(std::function<void()> prepared) override {
+            state_->asked = true;
+            state_->done = std::move(prepared);
+        }
+        bool IsPrepared() const override { return state_->prepared; }
+        std::string Error() const override { return {}; }
+        void SetAutoplay(bool value) override { autoplay = value; }
+        void Play() override { playing = true; }
+        void Stop() override { playing = false; }
+        bool IsPlaying() const override { return playing; }
+
+    private:
+        struct State {
+            bool asked = false, prepared = false;
+            std::function<void()> done;
+        };
+        FakeVideoPlayers& owner_;
+        std::shared_ptr<State> state_ = std::make_shared<State>();
+    };
+
+    explicit FakeVideoPlayers(MainThread& mainThread) : mainThread_(mainThread) {}
+    std::vector<Player*> players;
+    std::unique_ptr<IVideoPlayer> Create() override { return std::make_unique<Player>(*this); }
+
+private:
+    MainThread& mainThread_;
+};
+
+} // namespace drift::platform

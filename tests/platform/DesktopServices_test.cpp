@@ -1,0 +1,150 @@
+// The desktop implementations: what each one does on this machine.
+#include "platform/DesktopServices.h"
+
+#include "engine/core/Clock.h"
+#include "engine/ui/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace drift::platform;
+
+namespace {
+
+class DesktopServicesTest : public ::testing::Test {
+protected:
+    void TearDown() override { drift::WallClock::UseSystem(); }
+    std::unique_ptr<Services> Make(std::vector<std::string> overrides = {}) {
+        return MakeDesktopServices(PlatformSettings::Load("", nullptr, overrides));
+    }
+};
+
+TEST_F(DesktopServicesTest, ARewardedVideoPaysOutAfterItsRealTimeThenCloses) {
+    auto services = Make({"ads_video_seconds=1"});
+    services->CheckComplete();
+    std::vector<std::string> events;
+    services->ads->SetListener([&](const AdEvent& e) {
+        events.push_back(std::string(AdEventKindName(e.kind)) + " " + e.placement +
+                         (e.amount ? " " + std::to_string(e.amount) : ""));
+    });
+    ASSERT_TRUE(services->ads->IsReady(AdFormat::Rewarded));
+    services->ads->Show(AdFormat::Rewarded, "video_hint");
+    EXPECT_TRUE(events.empty()) << "nothing inside the call";
+    // The mailbox counts real time, which runs while the game is paused.
+    services->mainThread->Deliver(0);
+    EXPECT_EQ(events, std::vector<std::string>{"displayed video_hint"});
+    services->mainThread->Deliver(0.9);
+    EXPECT_EQ(events.size(), 1u);
+    services->mainThread->Deliver(1.0);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"displayed video_hint", "reward received video_hint 1",
+                                        "hidden video_hint"}));
+}
+
+TEST_F(DesktopServicesTest, TheStoreAndTheReviewFlowOpenTheConfiguredPage) {
+    auto services = Make({"store_url=https://example.org/drift"});
+    EXPECT_TRUE(services->store->OpenStorePage());
+    EXPECT_EQ(drift::Application::lastOpenedURL(), "https://example.org/drift");
+
+    std::vector<ReviewResult> results;
+    services->store->RequestReviewFlow([&](const ReviewResult& r) { results.push_back(r); });
+    services->mainThread->Deliver(0);
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_TRUE(results[0].ok);
+    services->store->LaunchReviewFlow(results[0].info,
+                                      [&](const ReviewResult& r) { results.push_back(r); });
+    services->store->LaunchReviewFlow({}, [&](const ReviewResult& r) { results.push_back(r); });
+    services->mainThread->Deliver(0);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_TRUE(results[1].ok);
+    EXPECT_EQ(results[2].error, "InvalidRequest") << "a flow that was never asked for";
+
+    EXPECT_FALSE(Make({"store_url="})->store->OpenStorePage()) << "no page configured";
+    EXPECT_FALSE(services->urls->Open("file:///etc/passwd"));
+}
+
+TEST_F(DesktopServicesTest, DeviceAnswersComeFromTheSettings) {
+    auto online = Make();
+    EXPECT_TRUE(online->network->IsReachable());
+    EXPECT_FALSE(online->installedApps->IsInstalled("com.example.other"));
+    auto offline = Make({"offline=true", "installed_apps=com.example.other, com.example.third"});
+    EXPECT_FALSE(offline->network->IsReachable());
+    EXPECT_TRUE(offline->installedApps->IsInstalled("com.example.third"));
+    EXPECT_EQ(offline->attribution->DeviceId(), "desktop");
+}
+
+TEST_F(DesktopServicesTest, RemoteConfigurationHoldsOnlyItsDefaultsAndAFetchChangesNothing) {
+    auto services = Make();
+    IRemoteConfig& config = *services->remoteConfig;
+    std::vector<TaskOutcome> outcomes;
+    config.SetDefaults({{"flag", "true"}}, [&](TaskOutcome o) { outcomes.push_back(o); });
+    config.Fetch(std::chrono::hours(3), [&](TaskOutcome o) { outcomes.push_back(o); });
+    config.Activate([&](TaskOutcome o) { outcomes.push_back(o); });
+    services->mainThread->Deliver(0);
+    EXPECT_EQ(outcomes, (std::vector<TaskOutcome>{TaskOutcome::Completed, TaskOutcome::Failed,
+                                                  TaskOutcome::Completed}));
+    EXPECT_EQ(config.Info().lastFetchStatus, LastFetchStatus::Failure);
+    EXPECT_EQ(config.Keys(), std::vector<std::string>{"flag"});
+    EXPECT_EQ(config.GetBool("flag"), true);
+    EXPECT_EQ(config.GetString("config_show_ads_inter"), std::nullopt);
+}
+
+TEST_F(DesktopServicesTest, TheDependencyCheckAnswersFromAWorkerThroughTheMailbox) {
+    auto services = Make();
+    std::vector<DependencyStatus> answers;
+    std::thread::id answeredOn;
+    services->gameServices->CheckAndFixDependencies([&](DependencyStatus s) {
+        answers.push_back(s);
+        answeredOn = std::this_thread::get_id();
+    });
+    for (int i = 0; i < 200 && services->mainThread->Pending() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(answers.empty());
+    services->mainThread->Deliver(0);
+    EXPECT_EQ(answers, std::vector<DependencyStatus>{DependencyStatus::Available});
+    EXPECT_EQ(answeredOn, std::this_thread::get_id());
+}
+
+TEST_F(DesktopServicesTest, AReminderIsScheduledUntilItsTimeThenDeliveredUntilRemoved) {
+    auto services = Make();
+    INotifications& n = *services->notifications;
+    const auto now = std::chrono::system_clock::now();
+    drift::WallClock::Set(now);
+    n.RegisterChannel({"channel_lucky", "Spin Channel", "Spin notifications"});
+    const int id = n.Send({.title = "Spin!",
+                           .text = "",
+                           .smallIcon = "",
+                           .largeIcon = "",
+                           .fireTime = now + std::chrono::hours(24)},
+                          "channel_lucky");
+    EXPECT_EQ(n.Status(id), NotificationStatus::Scheduled);
+    drift::WallClock::Advance(std::chrono::hours(24));
+    EXPECT_EQ(n.Status(id), NotificationStatus::Delivered);
+    n.Update(id,
+             {.title = "Spin!",
+              .text = "",
+              .smallIcon = "",
+              .largeIcon = "",
+              .fireTime = now + std::chrono::hours(48)},
+             "channel_lucky");
+    EXPECT_EQ(n.Status(id), NotificationStatus::Scheduled);
+    n.Cancel(id);
+    EXPECT_EQ(n.Status(id), NotificationStatus::Unknown);
+    EXPECT_EQ(n.Status(id + 1), NotificationStatus::Unknown);
+}
+
+TEST_F(DesktopServicesTest, AVideoPlayerSaysItCannotPlayOnThisBuild) {
+    auto player = Make()->video->Create();
+    bool prepared = false;
+    player->SetSource("https://example.org/promo.mp4");
+    player->Prepare([&] { prepared = true; });
+    EXPECT_FALSE(player->IsPrepared());
+    EXPECT_FALSE(player->Error().empty());
+    EXPECT_FALSE(prepared);
+}
+
+} // namespace

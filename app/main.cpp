@@ -5,11 +5,17 @@
 #include "engine/core/Log.h"
 #include "engine/sdl/DesktopRunner.h"
 #include "game/Game.h"
+#include "platform/DesktopServices.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +48,7 @@ int main(int argc, char** argv) {
     drift::sdl::DesktopOptions run;
     drift::game::GameOptions game;
     std::string dataDir, assetsDir, levels;
+    std::vector<std::string> serviceSettings;
     bool version = false;
     cli.add_flag("--version", version, "Print the version name and code, then exit");
     cli.add_option("--data-dir", dataDir, "Folder for every stored value and file");
@@ -62,6 +69,9 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--debug", run.debug, "Draw debug overlays and log every touch");
+    cli.add_option("--set", serviceSettings,
+                   "Set a service setting, KEY=VALUE (over services.json in the data folder and "
+                   "DRIFT_KEY in the environment); repeatable");
     CLI11_PARSE(cli, argc, argv);
 
     if (version) {
@@ -78,10 +88,21 @@ int main(int argc, char** argv) {
     drift::Assets::SetRoot(assetsDir.empty() ? DefaultAssets(argv[0])
                                              : std::filesystem::path(assetsDir));
 
+    // The outside services, built before the engine so that they outlive it.
+    std::unique_ptr<drift::platform::Services> services;
+    try {
+        services = drift::platform::MakeDesktopServices(drift::platform::PlatformSettings::Load(
+            drift::Files::DataFolder() / drift::platform::PlatformSettings::kFileName,
+            [](const char* name) { return std::getenv(name); }, serviceSettings));
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "--set: %s\n", e.what());
+        return 2;
+    }
+
     game.headless = run.headless || game.autoplay;
     game.debugOverlays = run.debug;
     drift::Engine engine;
-    drift::game::Install(engine, game);
+    drift::game::Install(engine, game, *services);
     if (game.autoplay) return drift::game::RunAutoplay(engine, game);
     return drift::sdl::RunDesktop(engine, run);
 }

@@ -15,6 +15,7 @@
 #include "game/core/LevelManager.h"
 #include "game/level/Catalogue.h"
 #include "game/player/Player.h"
+#include "platform/DesktopServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +51,9 @@ int LargestLevel(const level::Catalogue& catalogue, std::string& name) {
 }
 
 struct Game {
+    // Declared before the engine, which must not outlive them.
+    std::unique_ptr<platform::Services> services =
+        platform::MakeDesktopServices(platform::PlatformSettings{});
     Engine engine;
     int level = 1;
     std::string levelName;
@@ -66,7 +70,7 @@ struct Game {
         level = LargestLevel(level::LoadCatalogue(Assets::Root()), levelName);
         game::GameOptions options;
         options.headless = true;
-        game::Install(engine, options);
+        game::Install(engine, options, *services);
         Restart();
     }
     ~Game() {

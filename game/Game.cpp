@@ -7,16 +7,19 @@
 #include "engine/core/Object.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/RenderSystem.h"
+#include "game/ads/AdManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/board/LevelBuilder.h"
 #include "game/core/CameraController.h"
 #include "game/core/ConsoleToGUI.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoadingStartManager.h"
 #include "game/core/OnApplicationStart.h"
 #include "game/data/DataTableLoader.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/level/Catalogue.h"
+#include "game/services/Analytics.h"
 #include "game/ui/Screens.h"
 #include "game/ui/UiController.h"
 
@@ -52,6 +55,10 @@ void BuildMainScene(const std::shared_ptr<const GameDataTables>& tables,
     UiController* ui = Screens::BuildMainScreens();
     if (ui) ui->ObjJoyStick = joystick;
 
+    // The advert facade and the analytics subscriptions live for the run, as the main scene does.
+    GameObject::Create("AdManager")->AddComponent<AdManager>();
+    GameObject::Create("Analytics")->AddComponent<AnalyticsReporter>();
+
     GameObject* managers = GameObject::Create("GameManager");
     auto* playerData = managers->AddComponent<PlayerDataManager>();
     if (tables) playerData->SetTables(tables);
@@ -70,7 +77,8 @@ void BuildMainScene(const std::shared_ptr<const GameDataTables>& tables,
 
 } // namespace
 
-void Install(Engine& engine, const GameOptions& options) {
+void Install(Engine& engine, const GameOptions& options, platform::Services& services) {
+    GameContext::Install(engine, services);
     InstallPresentation(engine);
     // The single-instance templates the game creates on first use.
     SoundManager::RegisterTemplate();

@@ -6,6 +6,9 @@
 namespace drift {
 class Engine;
 }
+namespace drift::platform {
+struct Services;
+}
 
 namespace drift::game {
 
@@ -20,8 +23,9 @@ struct GameOptions {
     float startOverlaySeconds = 5;
 };
 
-// Sets the build list (main scene, then one scene per level file) and loads the main scene.
-void Install(Engine& engine, const GameOptions& options);
+// Hands the game its outside services (which must outlive the engine), sets the build list
+// (main scene, then one scene per level file) and loads the main scene.
+void Install(Engine& engine, const GameOptions& options, platform::Services& services);
 
 // Plays the chosen levels through the real game with the hint table's moves, prints a line per
 // level and "N passed, M failed", and returns the process exit code.

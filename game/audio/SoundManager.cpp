@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
+#include "game/core/GameEvents.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/services/Analytics.h"
 
 #include <fmt/format.h>
 #include <stdexcept>
@@ -127,6 +129,12 @@ void SoundManager::OnAwake() {
     SettingMusic(data->GetMusicSetting());
     isViberate = data->GetViberateSetting();
     isPlayFootStep = isPlayBoxDrag = isPlayEnemyMove = false;
+    // The end of a level plays its music.
+    if (GameEvents* events = GameEvents::Current())
+        events->levelEnded.Subscribe(*this, [this](const LevelEnded& e) {
+            if (e.result == LevelResult::Win) PlaySoundWin();
+            if (e.result == LevelResult::Lose) PlaySoundLose();
+        });
 }
 
 void SoundManager::SettingFxSound(bool isOn) {
@@ -203,7 +211,7 @@ void SoundManager::StopLoop(drift::AudioSource* source, bool& mark) {
 void SoundManager::PlayFootStep() {
     if (isPlayFootStep) return;
     StartLoop(fxSoundFootStep.get(), isPlayFootStep, kFootStepVolume);
-    if (onFootStep) onFootStep();
+    Analytics::LogFirstLogJoystick();
 }
 void SoundManager::StopFootStep() {
     StopLoop(fxSoundFootStep.get(), isPlayFootStep);

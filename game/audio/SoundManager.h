@@ -37,9 +37,6 @@ public:
     bool isPlayEnemyMove = false;
     bool isViberate = false;
 
-    // Reports the first footstep of a run to analytics; set by the analytics service.
-    static inline std::function<void()> onFootStep;
-
     // The sources as children of `root` (music, effects, and the three loops with their
     // clips) and the clips: what the "SoundManager" template builds. The template is
     // registered at program start; RegisterTemplate puts it back after Templates::Clear.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/FSMState.h"
+#include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/data/PlayerDataManager.h"
@@ -115,8 +116,11 @@ void EndgameAction::ProcessWinLose(int gold) {
         gameManager.level9Counter = 0;
         break;
     case LevelResult::NotDecided:
-        break;
+        return;
     }
+    // Sound and analytics hear of it; the record has not moved on yet.
+    if (GameEvents* events = GameEvents::Current())
+        events->levelEnded.Raise({level, gameManager.dataLevel.displayLevel, result});
 }
 
 void EndgameAction::OnExit() {

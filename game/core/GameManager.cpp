@@ -3,12 +3,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "game/ads/AdManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/CameraController.h"
+#include "game/core/GameEvents.h"
 #include "game/core/LevelManager.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
 #include "game/data/ProgressSaveLoad.h"
+#include "game/services/TavrelRemoteConfig.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiTop.h"
@@ -35,6 +38,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
+    if (AdManager::Instance) AdManager::Instance->Init();
     PlayBGM();
     ProgressSaveLoad::Load();
     LoadBannerAds();
@@ -188,6 +192,8 @@ void GameManager::OnLevelFailedToLoad(int buildIndex) {
 // --- play ---
 
 void GameManager::StartCurrentLevel() {
+    if (GameEvents* events = GameEvents::Current())
+        events->levelStarted.Raise({dataLevel.level, dataLevel.displayLevel});
     gameStateController_->ChangeState(GameState::IN_GAME);
     if (LevelManager* levelManager = CurrentLevelManager()) levelManager->SetSwipeInputActive(true);
 }
@@ -230,12 +236,15 @@ void GameManager::EnableJoystick(bool enabled) {
     if (movementJoystick) movementJoystick->SetActive(enabled);
 }
 
-// --- adverts ---
+// --- adverts: forwarded to the advert facade and the remote configuration ---
 
-void GameManager::LoadBannerAds() {}
+void GameManager::LoadBannerAds() {
+    if (AdManager::Instance) AdManager::Instance->ShowBanner(1);
+}
 
 void GameManager::ShowInterAds(const std::string& placement) {
     drift::Log::Info("Interstitial requested for {}", placement);
+    if (AdManager::Instance) AdManager::Instance->ShowInterstitial(placement, 1);
 }
 
 void GameManager::ShowInterAdsEndGame(const std::string& placement) {
@@ -243,15 +252,12 @@ void GameManager::ShowInterAdsEndGame(const std::string& placement) {
         drift::Log::Info("Endgamme < dataLevel 4");
         return;
     }
-    if (!ShouldShowInterEndGame(dataLevel.level, RemoteShowInter())) {
+    if (!ShouldShowInterEndGame(
+            dataLevel.level, TavrelRemoteConfig::GetBoolConfig("config_show_ads_inter", false))) {
         drift::Log::Info("config_show_ads_inter false");
         return;
     }
-    drift::Log::Info("Interstitial requested for {}", placement);
-}
-
-bool GameManager::RemoteShowInter() {
-    return false;
+    ShowInterAds(placement);
 }
 
 bool GameManager::CheckLoseRetryInter() {
@@ -314,7 +320,6 @@ void GameManager::ShowLoseScreen() {
         HideBars(*uiController);
         uiController->OpenUiLose();
     }
-    if (auto* sound = SoundManager::Instance()) sound->PlaySoundLose();
     if (!uiController || !uiController->UiLose) GoOnWithoutEndScreen(LevelResult::Lose);
 }
 
@@ -323,7 +328,6 @@ bool GameManager::ShowWinScreen(int gold) {
         HideBars(*uiController);
         uiController->OpenUiWin(gold);
     }
-    if (auto* sound = SoundManager::Instance()) sound->PlaySoundWin();
     if (!uiController || !uiController->UiWin) GoOnWithoutEndScreen(LevelResult::Win);
     return false;
 }

@@ -137,8 +137,6 @@ private:
     void BeginLoad();
     void FinishLoad();
     bool LevelInBuild(int level) const;
-    // The remote value "config_show_ads_inter".
-    static bool RemoteShowInter();
 
     std::unique_ptr<GameFSM> gameStateController_;
     std::unique_ptr<::Profile> profile_;

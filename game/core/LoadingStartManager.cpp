@@ -4,6 +4,7 @@
 #include "engine/core/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ads/AppOpenAdManager.h"
 
 namespace {
 
@@ -55,12 +56,7 @@ LoadingStartManager& LoadingStartManager::Build() {
 }
 
 void LoadingStartManager::Start() {
-    if (appOpenAds) {
-        IAppOpenAdManager* ads = appOpenAds;
-        ads->InitializeMobileAds([ads] {
-            if (LoadingStartManager::appOpenAds == ads) ads->LoadAd();
-        });
-    }
+    if (AppOpenAdManager* ads = AppOpenAdManager::Instance()) ads->InitializeMobileAds();
     if (!imgLoading) {
         FadeOut();
         return;
@@ -91,7 +87,8 @@ void LoadingStartManager::SetGroupAlpha(float alpha) {
 }
 
 void LoadingStartManager::OnApplicationPause(bool paused) {
-    if (paused || !appOpenAds) return;
-    if (appOpenAds->IsShowAds()) appOpenAds->ShowAdIfAvailable();
-    appOpenAds->SetIsShowAds(true);
+    AppOpenAdManager* ads = AppOpenAdManager::Instance();
+    if (paused || !ads) return;
+    if (ads->IsShowAds) ads->ShowAdIfAvailable();
+    ads->IsShowAds = true;
 }

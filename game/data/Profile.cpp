@@ -1,5 +1,6 @@
 #include "game/data/Profile.h"
 
+#include "game/core/GameEvents.h"
 #include "game/data/PlayerDataManager.h"
 
 Profile::Profile(PlayerDataManager& playerData) : playerData_(playerData) {
@@ -22,12 +23,21 @@ void Profile::SetNumberPlay(int num) {
     playerData_.SetNumberPlay(num);
 }
 
-void Profile::AddGold(int goldBonus, const std::string& /*analytic*/) {
+namespace {
+void RaiseWalletChanged(TypeItem item, int change, int balance, const std::string& reason) {
+    if (GameEvents* events = GameEvents::Current())
+        events->walletChanged.Raise({item, change, balance, reason});
+}
+} // namespace
+
+void Profile::AddGold(int goldBonus, const std::string& analytic) {
     playerData_.SetGold(playerData_.GetGold() + goldBonus);
     playerData_.actionUITop.Invoke(TypeItem::Coin);
+    RaiseWalletChanged(TypeItem::Coin, goldBonus, playerData_.GetGold(), analytic);
 }
 
-void Profile::AddKey(int amount, const std::string& /*analytic*/) {
+void Profile::AddKey(int amount, const std::string& analytic) {
     playerData_.SetKey(playerData_.GetKey() + amount);
     if (amount == 1) playerData_.actionUITop.Invoke(TypeItem::Key);
+    RaiseWalletChanged(TypeItem::Key, amount, playerData_.GetKey(), analytic);
 }

@@ -1,18 +1,24 @@
 #include "game/ui/UICanvas.h"
 
+#include "game/core/GameEvents.h"
+
 void UICanvas::Show(bool _isShown, bool /*isHideMain*/) {
     if (_isShown == isShow) {
         if (isShow && isAutoSetSortingLayer) BringToFront();
         return;
     }
     isShow = _isShown;
+    GameEvents* events = GameEvents::Current();
     if (isShow) {
         if (isAutoSetSortingLayer) BringToFront();
         gameObject().SetActive(true);
         RunTop(_actionOpen.get());
+        if (events) events->screenOpened.Raise({gameObject().name()});
         return;
     }
     RunTop(_actionClose.get());
+    // Raised before the object goes, while its name can still be read.
+    if (events) events->screenClosed.Raise({gameObject().name()});
     if (isDisableWhenClosed) {
         gameObject().SetActive(false);
     } else if (isDestroyWhenClosed) {

@@ -3,12 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game/ads/IAdRewards.h"
+#include "game/ads/AdManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
 #include "game/data/DataTableLoader.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
+#include "game/services/Analytics.h"
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiSound.h"
@@ -23,10 +24,6 @@ namespace {
 PlayerDataManager* PlayerData() {
     auto* gm = GameManager::Instance;
     return gm ? gm->GetPlayerDataManager() : nullptr;
-}
-
-void LogEvent(const char* name) {
-    drift::Log::Info("Analytics event {}", name);
 }
 
 // One item of the list that is not owned yet and not kept for the lucky wheel, or none.
@@ -153,13 +150,11 @@ drift::Routine UiMainLobby::ActionWatchVideo() {
         sinceLastTry += dt;
         if (sinceLastTry > 0.5f) {
             sinceLastTry = 0;
-            // The payout may come after the lobby is gone.
-            drift::Ref<UiMainLobby> self(this);
-            status = AdRewards::Get().ShowAdsReward(
-                [self](int amount) {
-                    if (self) self->OnRewardGift(amount);
-                },
-                kGiftPlacement, false);
+            // The payout may come after the lobby is gone: it is then dropped.
+            status = AdManager::Instance ? AdManager::Instance->ShowAdsReward(
+                                               *this, [this](int amount) { OnRewardGift(amount); },
+                                               kGiftPlacement, false)
+                                         : RewardAdStatus::NoVideoNoInterstitialReward;
             if (status == RewardAdStatus::ShowVideoReward ||
                 status == RewardAdStatus::ShowInterstitialReward) {
                 hideWaiting();
@@ -168,8 +163,8 @@ drift::Routine UiMainLobby::ActionWatchVideo() {
             if (status == RewardAdStatus::NoInternet) {
                 hideWaiting();
                 showDialog("No Internet!");
-                LogEvent("Monetize_reward_no_internet");
-                LogEvent("Monetize_interstitial_no_internet");
+                Analytics::LogEventByName("Monetize_reward_no_internet");
+                Analytics::LogEventByName("Monetize_interstitial_no_internet");
                 co_return;
             }
         }
@@ -177,8 +172,8 @@ drift::Routine UiMainLobby::ActionWatchVideo() {
         if (elapsed >= 2.0f && status == RewardAdStatus::NoVideoNoInterstitialReward) {
             hideWaiting();
             showDialog("No Video!");
-            LogEvent("Monetize_no_reward");
-            LogEvent("Monetize_no_reward_no_interstitial");
+            Analytics::LogEventByName("Monetize_no_reward");
+            Analytics::LogEventByName("Monetize_no_reward_no_interstitial");
             co_return;
         }
     }

@@ -1,5 +1,6 @@
 // The lobby in a real window under Xvfb: a fresh data folder, the lobby with "LEVEL 1", a click
-// on the play area and a drag that slides the character through the first level.
+// on the play area, a drag that slides the character through the first level, and the next
+// lobby's gift paid by the desktop's advert network.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -109,7 +110,7 @@ int FreeDisplay() {
     return -1;
 }
 
-TEST(LobbyE2E, PlaysTheFirstLevelFromTheLobbyWithTheMouse) {
+TEST(LobbyE2E, PlaysTheFirstLevelThenTakesTheGiftWithTheMouse) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing";
     const fs::path program = fs::path(DRIFT_TEST_BINARY_DIR) / "drift";
     ASSERT_TRUE(fs::exists(program)) << program;
@@ -185,6 +186,23 @@ TEST(LobbyE2E, PlaysTheFirstLevelFromTheLobbyWithTheMouse) {
     Capture(drag);
     EXPECT_TRUE(WaitFor([&] { return logHas("Win screen with"); }, 10s))
         << "the level was not won:\n"
+        << ReadAll(log);
+
+    // The next level's lobby: its gift is paid by the desktop's advert network a second after
+    // the tap, through the program's own services.
+    ASSERT_TRUE(WaitFor([&] { return logHas("Top bar shows LEVEL 2"); }, 10s))
+        << "the game did not go on to level 2:\n"
+        << ReadAll(log);
+    std::this_thread::sleep_for(500ms);
+    Capture(xdo + "mousemove --window " + window + " " + std::to_string(w * 950 / 1080) + " " +
+            std::to_string(h * 640 / 1920) + " click 1");
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return logHas("Desktop rewarded video 'video_reward_gift_box' paid out") &&
+                   logHas("Gift: ");
+        },
+        10s))
+        << "the gift video did not pay out:\n"
         << ReadAll(log);
 
     drift.Stop();

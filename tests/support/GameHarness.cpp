@@ -76,6 +76,7 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     Input::Reset();
     Input::SetScreenSize(kScreenWidth, kScreenHeight);
 
+    fakes_ = std::make_unique<platform::FakeServices>();
     engine_ = std::make_unique<Engine>();
     if (options_.install) Install();
 }
@@ -102,7 +103,7 @@ void GameHarness::Install() {
     if (installed_) return;
     game::GameOptions gameOptions = options_.game;
     gameOptions.headless = true;
-    game::Install(*engine_, gameOptions);
+    game::Install(*engine_, gameOptions, fakes_->services());
     installed_ = true;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
-// Plays the real game headless inside a test: a scratch data folder, fresh settings, the engine
-// with the game's scenes installed, frames of 1/60 s, touches and keys, and access to objects
-// and stored values.
+// Plays the real game headless inside a test: a scratch data folder, fresh settings, scripted
+// fakes for every outside service, the engine with the game's scenes installed, frames of
+// 1/60 s, touches and keys, and access to objects and stored values.
 //
 //   drift::test::GameHarness game;          // installs the game and loads the main scene
 //   game.StepUntil([&] { return ...; });
 //   game.SwipeRight();
 //   EXPECT_TRUE(game.HasDataFile("wonList.json"));
+//   game.fakes().ads().PayOut();            // a service's answer, delivered at the next frame
 //
 // Prepare stored data before the game starts with HarnessOptions{.install = false}, then
 // write files or settings and call Install().
@@ -15,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/Game.h"
+#include "platform/FakeServices.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -61,6 +63,8 @@ public:
     GameHarness& operator=(const GameHarness&) = delete;
 
     Engine& engine() { return *engine_; }
+    // The outside services the game was given: script their answers, read what was asked.
+    platform::FakeServices& fakes() { return *fakes_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
     const std::filesystem::path& assets() const { return assets_; }
     Settings& settings();
@@ -130,6 +134,8 @@ private:
     std::filesystem::path dataFolder_;
     std::filesystem::path assets_;
     std::filesystem::path scratchAssets_;
+    // Before the engine: the game's services must outlive it.
+    std::unique_ptr<platform::FakeServices> fakes_;
     std::unique_ptr<Engine> engine_;
     bool installed_ = false;
 };

@@ -8,7 +8,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Settings.h"
+#include "game/core/GameContext.h"
 #include "game/data/PlayerDataManager.h"
+#include "platform/FakeServices.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,7 @@ protected:
         // The synthesised clips of this build.
         drift::Assets::SetRoot(std::filesystem::path(DRIFT_TEST_BINARY_DIR) / "assets");
         drift::AudioClip::ClearCache();
+        GameContext::Install(engine, fakes.services());
         drift::test::LoadScene(engine);
         drift::AudioSystem::Get().SetBackend(std::make_unique<RecordingBackend>(started));
     }
@@ -66,6 +69,7 @@ protected:
     void Step(float seconds) { engine.StepFrames(static_cast<int>(seconds * 60 + 0.5f)); }
 
     std::filesystem::path folder;
+    drift::platform::FakeServices fakes;
     drift::Engine engine;
     std::vector<Started> started;
     PlayerDataManager data;
@@ -116,8 +120,6 @@ TEST_F(SoundManagerTest, OneShotsPlayTheirClipOnceAtTheirScale) {
 
 TEST_F(SoundManagerTest, EachLoopStartsOnceUntilStopped) {
     SoundManager& s = Make();
-    int footsteps = 0;
-    SoundManager::onFootStep = [&] { ++footsteps; };
     struct Case {
         void (SoundManager::*play)();
         void (SoundManager::*stop)();
@@ -155,8 +157,9 @@ TEST_F(SoundManagerTest, EachLoopStartsOnceUntilStopped) {
         EXPECT_EQ(started.size(), 2u) << "started again after a stop";
         (s.*c.stop)();
     }
-    EXPECT_EQ(footsteps, 2);
-    SoundManager::onFootStep = nullptr;
+    // The very first footstep of an installation is reported once, however often it starts.
+    EXPECT_EQ(fakes.analytics().Count("first_use_joystik"), 1);
+    EXPECT_EQ(drift::Settings::Main().GetInt("first_use_joystik"), 1);
 }
 
 TEST_F(SoundManagerTest, MusicFadesInToTheMusicSettingAndLoops) {

@@ -317,6 +317,18 @@ TEST_F(GameManagerTest, TheInterstitialRequestLogsWhyItWasHeldBack) {
     gm().dataLevel.level = 4;
     gm().ShowInterAdsEndGame("end_game_win");
     EXPECT_TRUE(drift::Log::Contains("config_show_ads_inter false")) << "the flag defaults to off";
+    auto& network = game.fakes().ads();
+    auto interstitials = [&] {
+        return std::count_if(network.shows.begin(), network.shows.end(), [](const auto& s) {
+            return s.format == drift::platform::AdFormat::Interstitial &&
+                   s.placement == "end_game_win";
+        });
+    };
+    EXPECT_EQ(interstitials(), 0);
+
+    game.fakes().remoteConfig().SetActive("config_show_ads_inter", "true");
+    gm().ShowInterAdsEndGame("end_game_win");
+    EXPECT_EQ(interstitials(), 1) << "from level 4 on, when the remote flag allows it";
 }
 
 } // namespace

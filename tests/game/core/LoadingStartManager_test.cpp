@@ -1,43 +1,28 @@
-// The start overlay's fill and fade, and app-open adverts on resume.
+// The start overlay's fill and fade, and app-open adverts at launch and on resume.
 #include "game/core/LoadingStartManager.h"
 
 #include "engine/core/Engine.h"
+#include "game/ads/AppOpenAdManager.h"
+#include "game/core/GameContext.h"
+#include "platform/FakeServices.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Stands in for the mobile ads SDK and the app-open advert manager.
-class FakeAppOpenAds : public IAppOpenAdManager {
-public:
-    std::function<void()> pendingInit;
-    int loads = 0, shows = 0;
-    bool ready = true;
-    bool isShowAds = true;
-    void InitializeMobileAds(std::function<void()> onInitialized) override {
-        pendingInit = std::move(onInitialized);
-    }
-    void LoadAd() override { ++loads; }
-    void ShowAdIfAvailable() override {
-        if (ready) ++shows;
-    }
-    bool IsShowAds() const override { return isShowAds; }
-    void SetIsShowAds(bool v) override { isShowAds = v; }
-};
-
 class LoadingStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LoadingStartManager::appOpenAds = &ads;
+        GameContext::Install(engine, fakes.services());
         engine.SetBuildList(
             {{"Main", [this](drift::Scene&) { manager = &LoadingStartManager::Build(); }}});
         engine.LoadSceneAsync(0, drift::LoadSceneMode::Single);
         engine.StepFrames(1);
     }
-    void TearDown() override { LoadingStartManager::appOpenAds = nullptr; }
     void Step(float seconds) { engine.StepFrames(static_cast<int>(seconds * 60 + 0.5f)); }
+    drift::platform::FakeAppOpenAds& sdk() { return fakes.appOpenAds(); }
 
-    FakeAppOpenAds ads;
+    drift::platform::FakeServices fakes;
     drift::Engine engine;
     LoadingStartManager* manager = nullptr;
 };
@@ -60,30 +45,41 @@ TEST_F(LoadingStartTest, FillsOverFiveSecondsThenFadesOutAndHides) {
     EXPECT_FLOAT_EQ(manager->GroupAlpha(), 0);
 }
 
-TEST_F(LoadingStartTest, LoadsAnAppOpenAdvertOnceTheSdkIsReady) {
-    ASSERT_TRUE(ads.pendingInit);
-    EXPECT_EQ(ads.loads, 0);
-    ads.pendingInit();
-    EXPECT_EQ(ads.loads, 1);
+TEST_F(LoadingStartTest, StartsTheSdkAndShowsTheFirstAdvertOnceItHasLoaded) {
+    EXPECT_EQ(sdk().initializeCalls, 1);
+    Step(0.05f);
+    EXPECT_EQ(sdk().loads, std::vector<int>{0}) << "loaded once the SDK is ready";
+    EXPECT_EQ(sdk().shows, 1) << "the first advert after launch shows at once";
+    sdk().Dismiss();
+    Step(0.05f);
+    EXPECT_EQ(sdk().loads, (std::vector<int>{0, 0})) << "the next one loads after a close";
+    EXPECT_EQ(sdk().shows, 1);
 }
 
-TEST_F(LoadingStartTest, ResumingShowsAnAdvertUnlessSomethingClearedTheFlag) {
-    struct Step {
-        bool clearFirst;
-        bool ready;
+TEST_F(LoadingStartTest, ResumingShowsAnAdvertUnlessTheGamesOwnAdvertClearedTheFlag) {
+    Step(0.05f);
+    sdk().Dismiss(); // the launch advert
+    Step(0.05f);
+    AppOpenAdManager& ads = *AppOpenAdManager::Instance();
+    struct Resume {
+        bool fromOwnAdvert; // the ad manager cleared the flag before showing a video
+        bool dismissAfter;
         int shows;
     };
-    int expected = 0;
-    for (Step s : {Step{false, true, 1}, Step{false, true, 1}, Step{true, true, 0},
-                   Step{false, true, 1}, Step{false, false, 0}}) {
-        if (s.clearFirst) ads.isShowAds = false;
-        ads.ready = s.ready;
+    int expected = 1, i = 0;
+    for (Resume r : {Resume{false, true, 1}, Resume{true, false, 0}, Resume{false, false, 1},
+                     Resume{false, true, 0}}) {
+        SCOPED_TRACE(++i);
+        if (r.fromOwnAdvert) ads.IsShowAds = false;
         engine.SetApplicationPaused(true);
-        EXPECT_EQ(ads.shows, expected) << "pausing shows nothing";
+        EXPECT_EQ(sdk().shows, expected) << "pausing shows nothing";
         engine.SetApplicationPaused(false);
-        expected += s.shows;
-        EXPECT_EQ(ads.shows, expected);
-        EXPECT_TRUE(ads.isShowAds);
+        Step(0.05f);
+        expected += r.shows;
+        EXPECT_EQ(sdk().shows, expected) << "the last resume comes while one is on screen";
+        EXPECT_TRUE(ads.IsShowAds);
+        if (r.dismissAfter) sdk().Dismiss();
+        Step(0.05f);
     }
 }
 

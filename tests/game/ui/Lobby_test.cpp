@@ -5,8 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game/ads/IAdRewards.h"
 #include "game/audio/SoundManager.h"
+#include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
 #include "game/data/DataTableLoader.h"
 #include "game/data/PlayerDataManager.h"
@@ -32,29 +32,21 @@ namespace {
 constexpr int kLobby = static_cast<int>(GameState::LOBBY);
 constexpr int kInGame = static_cast<int>(GameState::IN_GAME);
 
-// The advert side of the gift: answers from a script and pays out on request.
-class ScriptedAds : public IAdRewards {
-public:
-    std::function<RewardAdStatus()> answer = [] { return RewardAdStatus::ShowVideoReward; };
-    std::vector<float> tries; // game time of each request
-    std::vector<std::string> placements;
-    std::function<void(int)> pending;
-
-    RewardAdStatus ShowAdsReward(std::function<void(int)> onRewarded, const std::string& placement,
-                                 bool isAutoLog) override {
-        tries.push_back(drift::Time::time());
-        placements.push_back(placement);
-        autoLog = isAutoLog;
-        RewardAdStatus status = answer();
-        if (status == RewardAdStatus::ShowVideoReward) pending = std::move(onRewarded);
-        return status;
+// Every answer the ad manager gave to a rewarded request, with the game time it came.
+struct AdvertTries {
+    std::vector<float> times;
+    std::vector<AdvertResult> results;
+    void Watch(GameHarness& game) {
+        drift::GameObject* owner = drift::GameObject::Create("AdvertTries");
+        owner->DontDestroyOnLoad();
+        GameEvents::Current()->advertResult.Subscribe(*owner, [this](const AdvertResult& r) {
+            if (r.kind != AdvertKind::Rewarded || r.outcome == AdvertResult::Outcome::PaidOut)
+                return;
+            times.push_back(drift::Time::time());
+            results.push_back(r);
+        });
     }
-    void PayOut() {
-        auto handler = std::move(pending);
-        pending = nullptr;
-        if (handler) handler(1);
-    }
-    bool autoLog = true;
+    std::size_t size() const { return times.size(); }
 };
 
 class RewardPopupProbe : public UICanvasPopup, public IPopupRewardScreen {
@@ -70,21 +62,33 @@ public:
 class LobbyTest : public ::testing::Test {
 protected:
     GameHarness game;
-    ScriptedAds ads;
+    AdvertTries ads;
     UiController* ui = nullptr;
     UiMainLobby* lobby = nullptr;
     UiTop* top = nullptr;
 
     void SetUp() override {
         ASSERT_TRUE(game.WaitForLobby());
-        AdRewards::Set(&ads);
+        ads.Watch(game);
         ui = UiController::Main();
         ASSERT_NE(ui, nullptr);
         lobby = ui->UiMainLobby.get();
         top = ui->UiTop.get();
         ASSERT_TRUE(lobby && top);
     }
-    void TearDown() override { AdRewards::Set(nullptr); }
+    drift::platform::FakeAdMediation& network() { return game.fakes().ads(); }
+    // The full-screen adverts the network was asked to show (the banner is up from the start).
+    std::vector<drift::platform::FakeAdMediation::Shown> FullScreenShows() {
+        std::vector<drift::platform::FakeAdMediation::Shown> out;
+        for (const auto& shown : network().shows)
+            if (shown.format != drift::platform::AdFormat::Banner) out.push_back(shown);
+        return out;
+    }
+    // Neither a rewarded video nor an interstitial in its place.
+    void NoAdverts(bool none = true) {
+        network().SetReady(drift::platform::AdFormat::Rewarded, !none);
+        network().SetReady(drift::platform::AdFormat::Interstitial, !none);
+    }
 
     GameManager& gm() { return *game.gameManager(); }
     PlayerDataManager& data() { return *gm().GetPlayerDataManager(); }
@@ -194,35 +198,41 @@ TEST_F(LobbyTest, TwoQuickCoinGainsCountOnFromTheValueOnScreen) {
 
 TEST_F(LobbyTest, GiftTriesEveryHalfSecondUntilAVideoComes) {
     const float tapped = drift::Time::time();
-    ads.answer = [&] {
-        return drift::Time::time() - tapped >= 1.2f ? RewardAdStatus::ShowVideoReward
-                                                    : RewardAdStatus::NoVideoNoInterstitialReward;
-    };
+    NoAdverts();
     lobby->btnGift->Click();
     ASSERT_NE(WaitingCanvas::Instance(), nullptr);
     EXPECT_TRUE(WaitingCanvas::Instance()->isShow());
-    game.StepSeconds(2.5f);
+    game.StepSeconds(1.2f);
+    NoAdverts(false); // a video is ready from 1.2 s on
+    game.StepSeconds(1.3f);
 
-    ASSERT_EQ(ads.tries.size(), 4u) << "at once, then about every half second";
-    EXPECT_NEAR(ads.tries[3] - tapped, 1.5f, 0.05f);
-    EXPECT_EQ(ads.placements[0], "video_reward_gift_box");
-    EXPECT_FALSE(ads.autoLog);
+    ASSERT_EQ(ads.size(), 4u) << "at once, then about every half second";
+    EXPECT_NEAR(ads.times[3] - tapped, 1.5f, 0.05f);
+    EXPECT_EQ(ads.results[0].placement, "video_reward_gift_box");
+    EXPECT_EQ(ads.results[3].outcome, AdvertResult::Outcome::Shown);
+    ASSERT_EQ(FullScreenShows().size(), 1u);
+    EXPECT_EQ(FullScreenShows()[0].placement, "video_reward_gift_box");
+    EXPECT_EQ(game.fakes().analytics().Count("Monetize_no_reward"), 0)
+        << "the waiting style asks without the facade's own events";
     EXPECT_FALSE(WaitingCanvas::Instance()->isShow());
     auto* dialog = drift::FindObjectOfType<PopupDialogCanvas>(true);
     EXPECT_TRUE(!dialog || !dialog->isShow()) << "no message when the video comes";
 
     const int gold = gm().Profile().GetGold();
-    ads.PayOut();
+    network().PayOut();
+    EXPECT_TRUE(lobby->btnGift->gameObject().activeSelf()) << "the payout comes at the next frame";
+    game.Step();
     EXPECT_FALSE(lobby->btnGift->gameObject().activeSelf()) << "one gift per run";
     EXPECT_FALSE(data().GetTimeLoginOpenGift().empty());
     EXPECT_TRUE(gm().Profile().GetGold() > gold || drift::Log::Contains("Gift: "));
 }
 
 struct NoAdvertCase {
-    RewardAdStatus status;
+    bool offline; // else online with no advert ready
     const char* message;
     float messageAfter; // seconds
     std::size_t minTries, maxTries;
+    std::vector<std::string> events; // the monetisation events, once each
 };
 
 class GiftWithoutAdvertTest : public LobbyTest,
@@ -230,7 +240,10 @@ class GiftWithoutAdvertTest : public LobbyTest,
 
 TEST_P(GiftWithoutAdvertTest, SaysWhatCameBack) {
     const NoAdvertCase c = GetParam();
-    ads.answer = [&] { return c.status; };
+    if (c.offline)
+        game.fakes().network().reachable = false;
+    else
+        NoAdverts();
     lobby->btnGift->Click();
     game.StepSeconds(c.messageAfter - 0.1f);
     auto* dialog = drift::FindObjectOfType<PopupDialogCanvas>(true);
@@ -242,18 +255,30 @@ TEST_P(GiftWithoutAdvertTest, SaysWhatCameBack) {
     EXPECT_FALSE(WaitingCanvas::Instance()->isShow());
     game.StepSeconds(2);
     // At once, then every half second while the two seconds last.
-    EXPECT_GE(ads.tries.size(), c.minTries);
-    EXPECT_LE(ads.tries.size(), c.maxTries);
-    for (std::size_t i = 1; i < ads.tries.size(); ++i)
-        EXPECT_NEAR(ads.tries[i] - ads.tries[i - 1], 0.5f, 0.05f);
+    EXPECT_GE(ads.size(), c.minTries);
+    EXPECT_LE(ads.size(), c.maxTries);
+    for (std::size_t i = 1; i < ads.size(); ++i)
+        EXPECT_NEAR(ads.times[i] - ads.times[i - 1], 0.5f, 0.05f);
+    EXPECT_TRUE(FullScreenShows().empty());
+    EXPECT_EQ(game.fakes().analytics().Names(), c.events);
     EXPECT_TRUE(lobby->btnGift->gameObject().activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, GiftWithoutAdvertTest,
-                         ::testing::Values(NoAdvertCase{RewardAdStatus::NoInternet, "No Internet!",
-                                                        0.1f, 1, 1},
-                                           NoAdvertCase{RewardAdStatus::NoVideoNoInterstitialReward,
-                                                        "No Video!", 2.0f, 4, 5}));
+                         ::testing::Values(NoAdvertCase{true,
+                                                        "No Internet!",
+                                                        0.1f,
+                                                        1,
+                                                        1,
+                                                        {"Monetize_reward_no_internet",
+                                                         "Monetize_interstitial_no_internet"}},
+                                           NoAdvertCase{false,
+                                                        "No Video!",
+                                                        2.0f,
+                                                        4,
+                                                        5,
+                                                        {"Monetize_no_reward",
+                                                         "Monetize_no_reward_no_interstitial"}}));
 
 TEST_F(LobbyTest, GiftItemIsAFreeSkinElseAFreeHatNeverOneKeptForTheWheel) {
     DataShopSkin shop;
@@ -354,7 +379,6 @@ TEST_F(LobbyTest, DialogClosesAndLobbyButtonsPlayTheButtonSound) {
         EXPECT_GT(clicks(), 0);
     }
     ASSERT_TRUE(quiet());
-    ads.answer = [] { return RewardAdStatus::ShowVideoReward; };
     lobby->btnGift->Click();
     EXPECT_EQ(clicks(), 0) << "the gift plays no button sound";
 }

@@ -1,0 +1,35 @@
+#pragma once
+// App-open adverts through the mobile ads SDK: loaded from the configured units tried in order,
+// shown as soon as the first one has loaded after launch, and then whenever the player comes
+// back to the game, unless the return is from one of the game's own interstitials or rewarded
+// videos (the ad manager clears IsShowAds before it shows one). The start overlay starts the
+// SDK and calls ShowAdIfAvailable on resume.
+#include "platform/ads/AdNetworks.h"
+
+class AppOpenAdManager {
+public:
+    // The installed game's manager (one per run); none without an installed game.
+    static AppOpenAdManager* Instance();
+
+    explicit AppOpenAdManager(drift::platform::IAppOpenAds& sdk);
+    ~AppOpenAdManager();
+    AppOpenAdManager(const AppOpenAdManager&) = delete;
+    AppOpenAdManager& operator=(const AppOpenAdManager&) = delete;
+
+    // Starts the mobile ads SDK; LoadAd follows once it is ready.
+    void InitializeMobileAds();
+    void LoadAd();
+    void ShowAdIfAvailable();
+    bool IsAdAvailable() const { return adLoaded; }
+
+    bool adLoaded = false;
+    bool isShowingAd = false;
+    int numberRequest = 0;
+    bool isFirtShow = false;
+    // Whether the next return to the foreground may show an advert.
+    bool IsShowAds = true;
+
+private:
+    void OnAdEvent(const drift::platform::AdEvent& event);
+    drift::platform::IAppOpenAds& sdk_;
+};

@@ -17,7 +17,6 @@ void UICanvas::Show(bool _isShown, bool /*isHideMain*/) {
         return;
     }
     RunTop(_actionClose.get());
-    // Raised before the object goes, while its name can still be read.
     if (events) events->screenClosed.Raise({gameObject().name()});
     if (isDisableWhenClosed) {
         gameObject().SetActive(false);

@@ -117,7 +117,6 @@ void PhysicsWorld::Impl::AddBody(Rigidbody2D& rb) {
     def.angularDamping = rb.angularDrag_;
     def.fixedRotation = rb.freezeRotation_;
     def.bullet = rb.continuous_;
-    def.allowSleep = false;
     def.enabled = rb.isActiveAndEnabled();
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb.body_ = world.CreateBody(&def);
@@ -227,6 +226,7 @@ void PhysicsWorld::Impl::Attach(Collider2D& c) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = body->CreateFixture(&def);
     c.rigidbody_ = rb;
+    if (body->IsEnabled()) WakeAround(c.fixture_->GetAABB(0)); // its own body too, when it moves
     c.pose_ = PoseSignature(c);
     colliders.push_back(&c);
     if (rb) {
@@ -259,7 +259,18 @@ void PhysicsWorld::Impl::SyncBody(Rigidbody2D& rb) {
     if (!rb.body_ || t.version() == rb.syncedVersion_) return;
     // Game code moved the object: the body jumps there and keeps its velocity.
     rb.body_->SetTransform(ToB2(t.position().xy()), t.eulerAngles().z * kDeg2Rad);
+    rb.body_->SetAwake(true);
     rb.syncedVersion_ = t.version();
+}
+
+void PhysicsWorld::Impl::WakeAround(const b2AABB& box) {
+    struct Waker : b2QueryCallback {
+        bool ReportFixture(b2Fixture* f) override {
+            if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+            return true;
+        }
+    } waker;
+    world.QueryAABB(&waker, box);
 }
 
 void PhysicsWorld::Impl::WriteBack(Rigidbody2D& rb) {
@@ -313,7 +324,7 @@ void PhysicsWorld::Impl::Step(float dt) {
         s.rb->hasMove_ = s.rb->hasMoveRotation_ = false;
     }
     for (auto* rb : bodies)
-        if (rb->body_->IsEnabled()) WriteBack(*rb);
+        if (rb->body_->IsEnabled() && (rb->body_->IsAwake() || rb->movedInStep_)) WriteBack(*rb);
     Collect();
     Diff();
 }

@@ -53,9 +53,7 @@ struct PhysicsWorld::Impl {
         Pair pair;
     };
 
-    explicit Impl(PhysicsWorld& owner) : self(owner), world(b2Vec2(0, 0)) {
-        world.SetAllowSleeping(false);
-    }
+    explicit Impl(PhysicsWorld& owner) : self(owner), world(b2Vec2(0, 0)) {}
 
     PhysicsWorld& self;
     b2World world;
@@ -88,6 +86,9 @@ struct PhysicsWorld::Impl {
     Rigidbody2D* NearestBody(const Collider2D& c) const;
     std::uint64_t PoseSignature(const Collider2D& c) const;
     void SyncBody(Rigidbody2D& rb);
+    // Wakes the dynamic and kinematic bodies whose shapes' boxes meet this box: a resting body
+    // next to a collider that appeared or moved must take part in the next step.
+    void WakeAround(const b2AABB& box);
     void WriteBack(Rigidbody2D& rb);
 
     // Contacts.

@@ -31,6 +31,7 @@ void Rigidbody2D::EnsureBody() {
         Transform& t = transform();
         body_->SetTransform(drift::ToB2(t.position().xy()), t.eulerAngles().z * kDeg2Rad);
         body_->SetEnabled(true);
+        body_->SetAwake(true);
         syncedVersion_ = t.version();
     }
 }
@@ -75,6 +76,7 @@ void Rigidbody2D::SetPosition(Vec2 p) {
     t.SetPosition({p.x, p.y, t.position().z});
     if (body_) {
         body_->SetTransform(drift::ToB2(p), body_->GetAngle());
+        body_->SetAwake(true); // a teleported body's contacts are found again on the next step
         syncedVersion_ = t.version();
     }
 }
@@ -91,6 +93,7 @@ void Rigidbody2D::SetRotation(float degrees) {
     t.SetEulerAngles({e.x, e.y, degrees});
     if (body_) {
         body_->SetTransform(body_->GetPosition(), degrees * kDeg2Rad);
+        body_->SetAwake(true);
         syncedVersion_ = t.version();
     }
 }

@@ -45,6 +45,8 @@ struct DrawItem {
     bool bold = false;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;
+
+    bool operator==(const DrawItem&) const = default;
 };
 
 struct DrawList {
@@ -52,6 +54,9 @@ struct DrawList {
     Color clearColor = Color::Black();
     Rect viewport; // letterboxed content, target pixels, y down (x, y = top-left)
     std::vector<DrawItem> items;
+
+    // Two equal lists draw the same pixels.
+    bool operator==(const DrawList&) const = default;
 };
 
 // A renderer that can draw a list. Implemented on SDL in the desktop front end.
@@ -63,6 +68,9 @@ public:
     virtual void Render(const DrawList& list) = 0;
     // Native size of a sprite's image in pixels, or (0, 0) when it cannot be loaded.
     virtual Vec2 TextureSize(const std::string& texture) { return {}; }
+    // True when the next list must be drawn even if it equals the last one drawn (what was
+    // shown is gone, or a picture of the frame is wanted).
+    virtual bool NeedsRedraw() const { return false; }
 };
 
 } // namespace drift

@@ -211,9 +211,14 @@ DrawList RenderSystem::Build() {
 }
 
 void RenderSystem::OnRender() {
-    if (!backend_ && !buildWithoutBackend) return;
-    last_ = Build();
-    if (backend_) backend_->Render(last_);
+    if (!drawing || (!backend_ && !buildWithoutBackend)) return;
+    DrawList list = Build();
+    const bool changed =
+        redrawUnchanged || !(list == last_) || framesDrawn_ == 0 || (backend_ && backend_->NeedsRedraw());
+    last_ = std::move(list);
+    if (!backend_ || !changed) return;
+    backend_->Render(last_);
+    ++framesDrawn_;
 }
 
 } // namespace drift

@@ -1,11 +1,13 @@
 #include "engine/sdl/DesktopRunner.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/RenderSystem.h"
+#include "engine/sdl/SdlAssets.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlDevices.h"
 #include "engine/sdl/SdlInput.h"
@@ -19,11 +21,20 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 namespace drift::sdl {
 
 namespace {
+
+// When the program started, near enough: static initialisation runs before main.
+const auto kProgramStart = std::chrono::steady_clock::now();
+
+// Frame rates of a window the player is not looking at: without focus it still shows (beside
+// another window), minimised nothing is drawn and the game only keeps its time.
+constexpr int kUnfocusedFrameRate = 15;
+constexpr int kMinimisedFrameRate = 10;
 
 // One line per touch change the engine sees this frame, in the pixels the game reads.
 class TouchLog : public EngineSystem {
@@ -124,15 +135,29 @@ int RunDesktop(Engine& engine, const DesktopOptions& opt) {
         return 1;
     }
 
-    auto backend = std::make_unique<SdlRenderer>(renderer, !o.headless);
+    // From here assets are read through SDL, as they are from the package on Android.
+    Assets::SetSource(std::make_shared<SdlAssetSource>(Assets::Root().string()));
+    auto backend = std::make_unique<SdlRenderer>(
+        renderer, !o.headless, RasterCache(Files::DataFolder() / "cache" / "art"));
     SdlRenderer* draw = backend.get();
     render.SetBackend(std::move(backend));
+    // The audio device opens on a thread of its own: opening takes a tenth of a second or more
+    // (longer still on a machine without one), and the first frame does not wait for it. Sounds
+    // asked for meanwhile play on the silent backend and move to the device when it is there.
+    std::future<std::unique_ptr<SdlAudio>> audioOpening;
     if (!o.headless) {
-        auto audio = std::make_unique<SdlAudio>();
-        if (audio->ok()) AudioSystem::Get().SetBackend(std::move(audio));
+        // SDL's subsystems start one at a time: the controllers before the audio thread.
         Vibration::SetDevice(std::make_unique<SdlVibration>());
         Application::SetUrlOpener(std::make_unique<SdlUrlOpener>());
+        audioOpening = std::async(std::launch::async, [] { return std::make_unique<SdlAudio>(); });
     }
+    auto audioReady = [&] {
+        if (!audioOpening.valid() ||
+            audioOpening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        auto audio = audioOpening.get();
+        if (audio->ok()) AudioSystem::Get().SetBackend(std::move(audio));
+    };
 
     SdlInput input;
     auto updateSizes = [&] {
@@ -144,10 +169,11 @@ int RunDesktop(Engine& engine, const DesktopOptions& opt) {
     };
     updateSizes();
 
+    bool firstFrameLogged = false;
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     long frame = 0;
-    bool minimised = false;
+    bool minimised = false, focused = true;
     bool finalFrame = false;
     while (o.frames < 0 || frame < o.frames) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -155,12 +181,34 @@ int RunDesktop(Engine& engine, const DesktopOptions& opt) {
         while (SDL_PollEvent(&e)) {
             input.Handle(e);
             if (e.type == SDL_WINDOWEVENT) {
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                    e.window.event == SDL_WINDOWEVENT_SHOWN)
+                switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimised = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
                     minimised = false;
+                    draw->Invalidate();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused = false;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // What the window showed is gone: the next frame is drawn even if unchanged.
+                    draw->Invalidate();
+                    break;
+                }
+            } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+                draw->Invalidate();
             }
         }
+        audioReady();
         if (input.fullscreenToggleRequested() && window) {
             bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -184,30 +232,44 @@ int RunDesktop(Engine& engine, const DesktopOptions& opt) {
         if (!o.screenshot.empty() && (IsLastFrame(o, frame) || finalFrame))
             draw->CaptureNextFrame(o.screenshot);
 
+        // Minimised, nothing is drawn (a picture asked for is drawn all the same).
+        render.drawing = !minimised || draw->capturing();
         float dt = o.headless ? 1.0f / 60.0f : static_cast<float>(frameStart - last) / freq;
         last = frameStart;
         engine.Step(dt);
         ++frame;
+        if (render.framesDrawn() == 1 && !firstFrameLogged) {
+            firstFrameLogged = true;
+            Log::Info("First frame drawn {:.0f} ms after the program started",
+                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                kProgramStart)
+                          .count());
+        }
         if (finalFrame || (o.frames >= 0 && frame >= o.frames)) break;
 
         if (o.headless) continue;
-        // Vsync paces us when it works; the cap keeps an idle screen off a core when it does not
-        // (some drivers report vsync and do not wait).
-        double target = 1.0 / std::max(1, Time::targetFrameRate());
-        if (minimised) target = 0.1;
+        // Vsync paces frames that are drawn; a frame with nothing new to draw, or vsync that does
+        // not wait (some drivers report it and do not), is paced by this cap.
+        int fps = minimised ? kMinimisedFrameRate
+                  : focused ? std::max(1, Time::targetFrameRate())
+                            : std::min(kUnfocusedFrameRate, std::max(1, Time::targetFrameRate()));
+        double target = 1.0 / fps;
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
         if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
     }
     Log::Info("Drift ran {} frames", frame);
+    Log::Info("Frames drawn: {}", render.framesDrawn());
 
     bool screenshotMissing = !o.screenshot.empty() && !draw->captured();
     render.SetBackend(nullptr);
     AudioSystem::Get().SetBackend(nullptr);
+    if (audioOpening.valid()) audioOpening.get(); // a device still opening is closed again
     Vibration::SetDevice(nullptr);
     Application::SetUrlOpener(nullptr);
     SDL_DestroyRenderer(renderer);
     if (offscreen) SDL_FreeSurface(offscreen);
     if (window) SDL_DestroyWindow(window);
+    Assets::SetSource(nullptr);
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();

@@ -3,11 +3,13 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/ImageSize.h"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -29,25 +31,16 @@ bool IsSvg(const std::string& path) {
     return ext == ".svg";
 }
 
-// The file behind a sprite's asset path: as given, or with .svg then .png added.
-std::string ResolveFile(const std::string& asset) {
-    std::filesystem::path p = Assets::Path(asset);
-    std::error_code ec;
-    if (p.has_extension() && std::filesystem::exists(p, ec)) return p.string();
-    for (const char* ext : {".svg", ".png"}) {
-        auto q = p;
-        q += ext;
-        if (std::filesystem::exists(q, ec)) return q.string();
-    }
-    return {};
-}
-
-int SizeBucket(float pixels) {
-    int want = static_cast<int>(std::ceil(std::max(pixels, 1.0f)));
-    int b = 16;
-    while (b < want && b < 2048)
-        b *= 2;
-    return b;
+// An image from its bytes: SVG at the given size (its own size when 0), PNG as it is. Art is
+// decoded from memory, so the asset layer (a folder, or the package on Android) is the only
+// place its files are read from.
+SDL_Surface* Decode(const std::string& bytes, bool svg, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = svg && width > 0 ? IMG_LoadSizedSVG_RW(rw, width, height)
+                                      : IMG_LoadTyped_RW(rw, 0, svg ? "SVG" : nullptr);
+    SDL_RWclose(rw);
+    return s;
 }
 
 // A point of the rectangle in its own 0..1 space (u right, v down) put on screen.
@@ -65,15 +58,17 @@ struct Quad {
 
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool present)
-    : renderer_(renderer), present_(present) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool present, RasterCache cache)
+    : renderer_(renderer), present_(present), cache_(std::move(cache)) {
     if (!TTF_WasInit() && TTF_Init() != 0) Log::Warn("Text is off: {}", TTF_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [k, t] : textures_)
-        SDL_DestroyTexture(t.texture);
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    for (auto& [name, art] : art_)
+        for (auto& [step, t] : art.sizes)
+            SDL_DestroyTexture(t.texture);
     for (auto& [k, t] : texts_)
         SDL_DestroyTexture(t.first.texture);
     for (auto& [k, f] : fonts_)
@@ -112,64 +107,111 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
     return f;
 }
 
-Vec2 SdlRenderer::TextureSize(const std::string& texture) {
-    if (auto it = nativeSizes_.find(texture); it != nativeSizes_.end()) return it->second;
-    Vec2 size{};
-    std::string file = ResolveFile(texture);
-    if (!file.empty())
-        if (SDL_Surface* s = IMG_Load(file.c_str())) {
-            size = {static_cast<float>(s->w), static_cast<float>(s->h)};
-            SDL_FreeSurface(s);
-        }
-    nativeSizes_[texture] = size;
-    return size;
+int SdlRenderer::SizeStep(float pixels) {
+    static const std::array<int, 29> steps = [] {
+        std::array<int, 29> a{};
+        for (size_t k = 0; k < a.size(); ++k)
+            a[k] = static_cast<int>(std::ceil(16 * std::exp2(k / 4.0) - 1e-3));
+        return a;
+    }();
+    const float want = std::ceil(std::max(pixels, 1.0f));
+    for (int s : steps)
+        if (s >= want) return s;
+    return steps.back();
 }
 
-SdlRenderer::Texture* SdlRenderer::Sprite(const std::string& path, Vec2 drawn) {
-    if (missing_.count(path)) return nullptr;
-    std::string file = ResolveFile(path);
-    if (file.empty()) {
-        Log::Warn("Sprite '{}' not found under the assets", path);
-        missing_[path] = true;
-        return nullptr;
-    }
-    bool svg = IsSvg(file);
-    // SVG is rasterised at the power-of-two size it is drawn at, so it stays sharp when scaled.
-    int bucket = svg ? SizeBucket(std::max(drawn.x, drawn.y)) : 0;
-    std::string key = path + '@' + std::to_string(bucket);
-    if (auto it = textures_.find(key); it != textures_.end()) return &it->second;
+size_t SdlRenderer::cachedTextures() const {
+    size_t n = 0;
+    for (const auto& [name, art] : art_)
+        n += art.sizes.size();
+    return n;
+}
 
-    SDL_Surface* surface = nullptr;
-    if (svg) {
-        Vec2 native = TextureSize(path);
-        int w = bucket, h = bucket;
-        if (native.x > 0 && native.y > 0) {
-            float k = bucket / std::max(native.x, native.y);
-            w = std::max(1, static_cast<int>(std::lround(native.x * k)));
-            h = std::max(1, static_cast<int>(std::lround(native.y * k)));
+SdlRenderer::Art& SdlRenderer::ArtFor(const std::string& name) {
+    if (auto it = art_.find(name); it != art_.end()) return it->second;
+    Art art;
+    art.file = Assets::ResolveImage(name);
+    if (art.file.empty()) {
+        Log::Warn("Sprite '{}' not found under the assets", name);
+    } else if (auto bytes = Assets::Read(art.file)) {
+        art.svg = IsSvg(art.file);
+        if (auto size = ImageNativeSize(*bytes)) art.native = *size;
+        art.sourceHash = HashBytes(*bytes);
+        art.source = std::move(*bytes);
+    } else {
+        Log::Warn("Sprite '{}' could not be read from {}", name, art.file);
+        art.failed = true;
+    }
+    return art_.emplace(name, std::move(art)).first->second;
+}
+
+Vec2 SdlRenderer::TextureSize(const std::string& texture) {
+    Art& art = ArtFor(texture);
+    if ((art.native.x <= 0 || art.native.y <= 0) && !art.file.empty() && !art.failed) {
+        // The header did not say: decode once at the native size to learn it.
+        if (SDL_Surface* s = Decode(art.source, art.svg, 0, 0)) {
+            art.native = {static_cast<float>(s->w), static_cast<float>(s->h)};
+            SDL_FreeSurface(s);
         }
-        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-            surface = IMG_LoadSizedSVG_RW(rw, w, h);
-            SDL_RWclose(rw);
+        if (art.native.x <= 0) art.native = {-1, -1}; // asked once only
+    }
+    return art.native.x > 0 ? art.native : Vec2{};
+}
+
+SdlRenderer::Texture* SdlRenderer::Sprite(const std::string& name, Vec2 drawn) {
+    Art& art = ArtFor(name);
+    if (art.file.empty() || art.failed) return nullptr;
+    int step = 0;
+    if (art.svg) {
+        // The raster must be at least as large as drawn along both sides.
+        Vec2 native = TextureSize(name);
+        float longest = std::max(drawn.x, drawn.y);
+        if (native.x > 0 && native.y > 0)
+            longest = std::max(native.x, native.y) *
+                      std::max(drawn.x / native.x, drawn.y / native.y);
+        step = SizeStep(longest);
+    }
+    for (auto& [s, t] : art.sizes)
+        if (s == step) return &t;
+    Texture* t = MakeTexture(name, art, step);
+    if (!t) {
+        Log::Warn("Sprite '{}' could not be read: {}", name, IMG_GetError());
+        art.failed = true;
+    }
+    return t;
+}
+
+SdlRenderer::Texture* SdlRenderer::MakeTexture(const std::string& name, Art& art, int step) {
+    RasterCache::Raster raster;
+    if (art.svg) {
+        raster = cache_.Load(name, step, art.sourceHash);
+        if (!raster.surface) {
+            int w = step, h = step;
+            if (art.native.x > 0 && art.native.y > 0) {
+                float k = step / std::max(art.native.x, art.native.y);
+                w = std::max(1, static_cast<int>(std::lround(art.native.x * k)));
+                h = std::max(1, static_cast<int>(std::lround(art.native.y * k)));
+            }
+            raster.surface = Decode(art.source, true, w, h);
+            if (!raster.surface) return nullptr;
+            ++rasterised_;
+            raster.opaque = IsOpaque(raster.surface);
+            cache_.Store(name, step, art.sourceHash, raster.surface, raster.opaque);
         }
     } else {
-        surface = IMG_Load(file.c_str());
+        raster.surface = Decode(art.source, false, 0, 0);
+        if (!raster.surface) return nullptr;
+        raster.opaque = IsOpaque(raster.surface);
+        art.source = {}; // decoded once, at its own size
     }
-    if (!surface) {
-        Log::Warn("Sprite '{}' could not be read: {}", path, IMG_GetError());
-        missing_[path] = true;
-        return nullptr;
-    }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-    Texture t{tex, surface->w, surface->h};
-    SDL_FreeSurface(surface);
-    if (!tex) {
-        missing_[path] = true;
-        return nullptr;
-    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, raster.surface);
+    Texture t{tex, raster.surface->w, raster.surface->h, raster.opaque};
+    SDL_FreeSurface(raster.surface);
+    if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    return &(textures_[key] = t);
+    art.sizes.emplace_back(step, t);
+    return &art.sizes.back().second;
 }
 
 namespace {
@@ -196,6 +238,10 @@ void SdlRenderer::DrawSprite(const DrawItem& item) {
     SDL_Color c = ToSdl(item.color);
     SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex->texture, c.a);
+    // An opaque image drawn whole replaces what is under it: no blending, which costs a read of
+    // every pixel it covers.
+    SDL_SetTextureBlendMode(tex->texture,
+                            tex->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_FRect dst = PixelRect(item);
     int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer_, tex->texture, nullptr, &dst, item.angle, nullptr,
@@ -283,6 +329,7 @@ void SdlRenderer::DrawFilled(const DrawItem& item, Texture* tex) {
     if (tex) {
         SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex->texture, 255);
+        SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
     }
     SDL_RenderGeometry(renderer_, tex ? tex->texture : nullptr, verts.data(),
                        static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
@@ -329,14 +376,24 @@ SdlRenderer::Texture* SdlRenderer::TextTexture(const DrawItem& item) {
     return &slot.first;
 }
 
+namespace {
+
+// Where a text's texture goes inside its item, unturned, relative to the item's centre.
+SDL_FRect TextPlace(const DrawItem& item, float w, float h) {
+    int col = static_cast<int>(item.alignment) % 3, row = static_cast<int>(item.alignment) / 3;
+    float x0 = col == 0 ? -item.size.x / 2 : col == 1 ? -w / 2 : item.size.x / 2 - w;
+    float y0 = row == 0 ? -item.size.y / 2 : row == 1 ? -h / 2 : item.size.y / 2 - h;
+    return {x0, y0, w, h};
+}
+
+} // namespace
+
 void SdlRenderer::DrawText(const DrawItem& item) {
     Texture* tex = TextTexture(item);
     if (!tex) return;
     float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
-    int col = static_cast<int>(item.alignment) % 3, row = static_cast<int>(item.alignment) / 3;
-    float x0 = col == 0 ? -item.size.x / 2 : col == 1 ? -w / 2 : item.size.x / 2 - w;
-    float y0 = row == 0 ? -item.size.y / 2 : row == 1 ? -h / 2 : item.size.y / 2 - h;
-    float lx = x0 + w / 2, ly = y0 + h / 2;
+    SDL_FRect place = TextPlace(item, w, h);
+    float lx = place.x + w / 2, ly = place.y + h / 2;
     float ca = std::cos(item.angle * kDeg2Rad), sa = std::sin(item.angle * kDeg2Rad);
     Vec2 c{item.center.x + lx * ca - ly * sa, item.center.y + lx * sa + ly * ca};
     SDL_Color col8 = ToSdl(item.color);
@@ -346,21 +403,69 @@ void SdlRenderer::DrawText(const DrawItem& item) {
     SDL_RenderCopyExF(renderer_, tex->texture, nullptr, &dst, item.angle, nullptr, SDL_FLIP_NONE);
 }
 
-void SdlRenderer::Render(const DrawList& list) {
-    SDL_Rect vp{static_cast<int>(list.viewport.x), static_cast<int>(list.viewport.y),
-                static_cast<int>(list.viewport.width), static_cast<int>(list.viewport.height)};
-    SDL_Color bg = ToSdl(list.clearColor);
-    bool bars = vp.x > 0 || vp.y > 0 || vp.w < list.targetWidth || vp.h < list.targetHeight;
-    // One pass over the pixels when the content fills the target; bars need a second.
-    SDL_SetRenderDrawColor(renderer_, bars ? 0 : bg.r, bars ? 0 : bg.g, bars ? 0 : bg.b, 255);
-    SDL_RenderClear(renderer_);
-    if (bars) {
-        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-        SDL_RenderFillRect(renderer_, &vp);
-        // Nothing spills into the letterbox bars.
-        SDL_RenderSetClipRect(renderer_, &vp);
+SDL_Rect SdlRenderer::Bounds(const DrawItem& item) {
+    // The item's rectangle, and a text's texture where it overflows it, turned with the item.
+    float x0 = -item.size.x / 2, y0 = -item.size.y / 2, x1 = -x0, y1 = -y0;
+    if (item.kind == DrawItem::Kind::Text)
+        if (Texture* tex = TextTexture(item)) {
+            SDL_FRect t = TextPlace(item, static_cast<float>(tex->width),
+                                    static_cast<float>(tex->height));
+            x0 = std::min(x0, t.x), y0 = std::min(y0, t.y);
+            x1 = std::max(x1, t.x + t.w), y1 = std::max(y1, t.y + t.h);
+        }
+    float ca = std::cos(item.angle * kDeg2Rad), sa = std::sin(item.angle * kDeg2Rad);
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (float x : {x0, x1})
+        for (float y : {y0, y1}) {
+            float px = item.center.x + x * ca - y * sa, py = item.center.y + x * sa + y * ca;
+            minX = std::min(minX, px), maxX = std::max(maxX, px);
+            minY = std::min(minY, py), maxY = std::max(maxY, py);
+        }
+    // Two pixels more on each side for edges rounded to whole pixels and filtering.
+    int l = static_cast<int>(std::floor(minX)) - 2, t = static_cast<int>(std::floor(minY)) - 2;
+    int r = static_cast<int>(std::ceil(maxX)) + 2, b = static_cast<int>(std::ceil(maxY)) + 2;
+    return {l, t, r - l, b - t};
+}
+
+bool SdlRenderer::CoversView(const DrawItem& item, const SDL_Rect& view) {
+    if (item.kind == DrawItem::Kind::Text || (item.filled && item.fillAmount < 1) ||
+        ToSdl(item.color).a != 255 || std::fabs(item.angle) >= 0.01f)
+        return false;
+    SDL_FRect r = PixelRect(item);
+    if (r.x > view.x || r.y > view.y || r.x + r.w < view.x + view.w || r.y + r.h < view.y + view.h)
+        return false;
+    if (item.kind == DrawItem::Kind::Rect) return true;
+    Texture* tex = Sprite(item.texture, item.size);
+    return tex && tex->opaque;
+}
+
+bool SdlRenderer::Changed(const DrawList& list, SDL_Rect& dirty) {
+    const DrawList& old = shown_;
+    if (invalid_ || !canvas_ || old.targetWidth != list.targetWidth ||
+        old.targetHeight != list.targetHeight || !(old.viewport == list.viewport) ||
+        !(old.clearColor == list.clearColor) || old.items.size() != list.items.size())
+        return false;
+    dirty = {0, 0, 0, 0};
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        if (old.items[i] == list.items[i]) continue;
+        for (const DrawItem* item : {&old.items[i], &list.items[i]}) {
+            SDL_Rect b = Bounds(*item);
+            if (SDL_RectEmpty(&dirty))
+                dirty = b;
+            else
+                SDL_UnionRect(&dirty, &b, &dirty);
+        }
     }
-    for (const DrawItem& item : list.items) {
+    return true;
+}
+
+void SdlRenderer::DrawItems(const DrawList& list, size_t first, const SDL_Rect* clip) {
+    for (size_t i = first; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
+        if (clip) {
+            SDL_Rect b = Bounds(item);
+            if (!SDL_HasIntersection(&b, clip)) continue;
+        }
         switch (item.kind) {
         case DrawItem::Kind::Sprite:
             DrawSprite(item);
@@ -372,13 +477,93 @@ void SdlRenderer::Render(const DrawList& list) {
             DrawText(item);
             break;
         }
+        ++drawnItems_;
     }
-    if (bars) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::Render(const DrawList& list) {
+    SDL_Rect vp{static_cast<int>(list.viewport.x), static_cast<int>(list.viewport.y),
+                static_cast<int>(list.viewport.width), static_cast<int>(list.viewport.height)};
+    SDL_Color bg = ToSdl(list.clearColor);
+    bool bars = vp.x > 0 || vp.y > 0 || vp.w < list.targetWidth || vp.h < list.targetHeight;
+    // Nothing under the last opaque item that covers the whole view shows: drawing starts there,
+    // and what lies below is neither drawn nor rasterised.
+    size_t first = list.items.size();
+    while (first > 0 && !CoversView(list.items[first - 1], vp))
+        --first;
+    bool covered = first > 0;
+    if (covered) --first;
+
+    // A window keeps its frame in a texture, so a frame where little changed redraws only the
+    // part that did (a pulsing button, a bobbing decoration), then shows the whole.
+    if (present_ && !canvas_ && SDL_RenderTargetSupported(renderer_)) {
+        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_TARGET, list.targetWidth, list.targetHeight);
+        if (canvas_) SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+        invalid_ = true;
+    }
+    if (canvas_) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(canvas_, nullptr, nullptr, &w, &h);
+        if (w != list.targetWidth || h != list.targetHeight) {
+            SDL_DestroyTexture(canvas_);
+            canvas_ = nullptr;
+            Render(list);
+            return;
+        }
+    }
+    SDL_Rect dirty{};
+    bool partial = Changed(list, dirty);
+    if (partial && !SDL_RectEmpty(&dirty) && !SDL_IntersectRect(&dirty, &vp, &dirty))
+        dirty = {0, 0, 0, 0}; // what changed lies in the bars, where nothing is drawn
+    // A change over much of the view is cheaper drawn whole than item by item under a clip.
+    if (partial && static_cast<long>(dirty.w) * dirty.h * 2 > static_cast<long>(vp.w) * vp.h)
+        partial = false;
+    drawnItems_ = 0;
+    if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
+    if (partial) {
+        if (!SDL_RectEmpty(&dirty)) {
+            SDL_RenderSetClipRect(renderer_, &dirty);
+            if (!covered) {
+                SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+                SDL_RenderFillRect(renderer_, &dirty);
+            }
+            DrawItems(list, first, &dirty);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+    } else {
+        if (!covered || bars) {
+            // One pass over the pixels when the content fills the target; bars need a second.
+            SDL_SetRenderDrawColor(renderer_, bars ? 0 : bg.r, bars ? 0 : bg.g, bars ? 0 : bg.b,
+                                   255);
+            SDL_RenderClear(renderer_);
+        }
+        if (bars) {
+            if (!covered) {
+                SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+                SDL_RenderFillRect(renderer_, &vp);
+            }
+            // Nothing spills into the letterbox bars.
+            SDL_RenderSetClipRect(renderer_, &vp);
+        }
+        DrawItems(list, first, nullptr);
+        if (bars) SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    if (canvas_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+        shown_ = list;
+    }
     if (!capturePath_.empty()) {
         captured_ = SavePng(capturePath_);
         capturePath_.clear();
     }
-    if (present_) SDL_RenderPresent(renderer_);
+    // Offscreen, nothing presents: the queued drawing is carried out now, or it piles up.
+    if (present_)
+        SDL_RenderPresent(renderer_);
+    else
+        SDL_RenderFlush(renderer_);
+    invalid_ = false;
 }
 
 bool SdlRenderer::SavePng(const std::string& path) {

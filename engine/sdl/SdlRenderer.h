@@ -1,16 +1,26 @@
 #pragma once
-// Draws the engine's draw lists with an SDL_Renderer: SVG (rasterised by SDL_image at the size
-// they are drawn) and PNG sprites cached as textures, text with SDL_ttf and the DejaVu fonts,
-// partial images (horizontal, vertical and radial fills) as textured geometry.
+// Draws the engine's draw lists with an SDL_Renderer: SVG and PNG sprites as textures, text with
+// SDL_ttf and the DejaVu fonts, partial images (horizontal, vertical and radial fills) as
+// textured geometry.
+//
+// Art costs once. An image's asset name is resolved to its file once, through the asset layer,
+// and its native size is read from the file's header, never by decoding it. SVG is rasterised at
+// the size it is drawn (rounded up to a size step, so a pulsing button does not rasterise every
+// frame), each raster kept as a texture and, with a cache folder, on disk for the next start.
+// Whatever a fully opaque image covering the whole view hides is not drawn, nor rasterised.
 #include "engine/gfx/DrawList.h"
+#include "engine/sdl/RasterCache.h"
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -18,8 +28,9 @@ namespace drift::sdl {
 
 class SdlRenderer : public RenderBackend {
 public:
-    // Draws into the renderer; present=false leaves presenting to the caller (offscreen targets).
-    SdlRenderer(SDL_Renderer* renderer, bool present);
+    // Draws into the renderer; present=false leaves presenting to the caller (offscreen targets),
+    // and then each frame's drawing is flushed so SDL's command queue never grows.
+    SdlRenderer(SDL_Renderer* renderer, bool present, RasterCache cache = RasterCache());
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -27,25 +38,57 @@ public:
     void OutputSize(int& width, int& height) override;
     void Render(const DrawList& list) override;
     Vec2 TextureSize(const std::string& texture) override;
+    // A capture waiting, or what was presented is gone (the window was exposed or reset).
+    bool NeedsRedraw() const override { return invalid_ || !capturePath_.empty(); }
+    void Invalidate() { invalid_ = true; }
 
     // Reads the frame drawn last (before it was presented) and writes it as PNG.
     void CaptureNextFrame(std::string pngPath) { capturePath_ = std::move(pngPath); }
     bool captured() const { return captured_; }
+    bool capturing() const { return !capturePath_.empty(); }
     // Writes what the renderer holds now as PNG; false with a warning on failure.
     bool SavePng(const std::string& path);
 
     SDL_Renderer* renderer() const { return renderer_; }
-    size_t cachedTextures() const { return textures_.size(); }
+    // Textures made from art so far (every raster size counts), and how many were rasterised
+    // from SVG rather than read from the cache.
+    size_t cachedTextures() const;
+    size_t rasterised() const { return rasterised_; }
+    // Items the last frame drew: those under an opaque full-view cover are left out.
+    size_t drawnItems() const { return drawnItems_; }
 
     // The font file used for text (regular or bold), found once.
     static std::string FontPath(bool bold);
+    // The size SVG art is rasterised at for an image drawn `pixels` wide (its longer side):
+    // steps of a quarter octave from 16 to 2048, so a raster is at most 19 % larger than drawn.
+    static int SizeStep(float pixels);
 
 private:
     struct Texture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        bool opaque = false;
     };
-    Texture* Sprite(const std::string& path, Vec2 drawnSize);
+    // One image asset, resolved once.
+    struct Art {
+        std::string file; // empty: missing, warned once
+        bool svg = false;
+        std::string source; // the SVG text, kept to rasterise other sizes
+        std::uint64_t sourceHash = 0;
+        Vec2 native;
+        bool failed = false; // could not be decoded, warned once
+        std::deque<std::pair<int, Texture>> sizes; // raster size -> texture (one for PNG)
+    };
+    Art& ArtFor(const std::string& name);
+    Texture* Sprite(const std::string& name, Vec2 drawnSize);
+    Texture* MakeTexture(const std::string& name, Art& art, int step);
+    bool CoversView(const DrawItem& item, const SDL_Rect& view);
+    // Target pixels an item may touch.
+    SDL_Rect Bounds(const DrawItem& item);
+    // False when the list cannot be drawn over the one shown (nothing kept, sizes or item count
+    // changed); otherwise `dirty` holds every pixel that differs (empty when none does).
+    bool Changed(const DrawList& list, SDL_Rect& dirty);
+    void DrawItems(const DrawList& list, size_t first, const SDL_Rect* clip);
     Texture* TextTexture(const DrawItem& item);
     TTF_Font* Font(int pixelSize, bool bold);
     void DrawSprite(const DrawItem& item);
@@ -55,15 +98,20 @@ private:
 
     SDL_Renderer* renderer_;
     bool present_;
-    std::unordered_map<std::string, Texture> textures_; // key: path and raster size
-    std::unordered_map<std::string, Vec2> nativeSizes_;
-    std::unordered_map<std::string, bool> missing_;
+    RasterCache cache_;
+    std::unordered_map<std::string, Art> art_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     // Rendered strings, most recently used first, bounded.
     std::list<std::string> textOrder_;
     std::unordered_map<std::string, std::pair<Texture, std::list<std::string>::iterator>> texts_;
     std::string capturePath_;
     bool captured_ = false;
+    bool invalid_ = true;
+    // The frame a window shows, kept between frames, and the list it was drawn from.
+    SDL_Texture* canvas_ = nullptr;
+    DrawList shown_;
+    size_t rasterised_ = 0;
+    size_t drawnItems_ = 0;
 };
 
 } // namespace drift::sdl

@@ -66,6 +66,7 @@ public:
     }
     ~Child() { Stop(); }
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     int Stop() {
         if (pid_ <= 0) return -1;
         ::kill(pid_, SIGTERM);
@@ -251,6 +252,48 @@ TEST_F(DesktopWindow, AWiderWindowLetterboxesAndClosingWritesTheLastFrame) {
     EXPECT_GT(lit, 50);
     SDL_FreeSurface(s);
     SDL_FreeSurface(loaded);
+}
+
+// Seconds of CPU a process has used so far (user and system, all its threads).
+double CpuSeconds(pid_t pid) {
+    std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i == 14 || i == 15) ticks += std::stod(field);
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The lobby animates all the time, so a window in view draws every frame. Without the focus it
+// draws at a lower rate, and out of sight (unmapped, as when minimised) it draws nothing.
+TEST_F(DesktopWindow, AWindowWithoutFocusDrawsLessAndOneOutOfSightNothing) {
+    StartGame({"--splash", "0"});
+    Pause(1500); // the lobby is in and its art is made
+    const std::string root = Shell(xdo() + "search --maxdepth 0 --name '' 2>/dev/null");
+    auto busy = [&](double seconds) {
+        double before = CpuSeconds(game_->pid());
+        Pause(static_cast<int>(seconds * 1000));
+        return CpuSeconds(game_->pid()) - before;
+    };
+    Xdo("windowfocus " + window_);
+    Pause(300);
+    const double focused = busy(1.5);
+    Xdo("windowfocus " + root);
+    Pause(300);
+    const double unfocused = busy(1.5);
+    Xdo("windowunmap " + window_);
+    Pause(300);
+    const double hidden = busy(1.5);
+    Xdo("windowmap " + window_);
+    Xdo("windowfocus " + window_);
+    Pause(300);
+    const double back = busy(1);
+    StopGame();
+    EXPECT_GT(focused, 0.05) << "a lobby in view draws its animations";
+    EXPECT_LT(unfocused, focused * 0.6) << Log();
+    EXPECT_LT(hidden, focused * 0.2) << Log();
+    EXPECT_GT(back, hidden) << "drawing starts again when the window shows";
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
+#include <functional>
+#include <optional>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -270,6 +273,189 @@ TEST_F(OffscreenRender, ScreenshotWritesAPngOfTheFrame) {
     EXPECT_EQ(px[10 * (argb->pitch / 4) + 10] & 0xffffff, 0x336699u);
     SDL_FreeSurface(argb);
     SDL_FreeSurface(png);
+}
+
+// The asset layer's answers, counted: a stand-in for the package the assets come from.
+class CountingSource : public AssetSource {
+public:
+    explicit CountingSource(std::filesystem::path root) : folder_(std::move(root)) {}
+    std::optional<std::string> Read(const std::string& relative) override {
+        ++calls;
+        return folder_.Read(relative);
+    }
+    bool Exists(const std::string& relative) override {
+        ++calls;
+        return folder_.Exists(relative);
+    }
+    int calls = 0;
+
+private:
+    FolderAssetSource folder_;
+};
+
+TEST_F(OffscreenRender, ArtIsLookedUpOnceNotEveryFrame) {
+    auto source = std::make_shared<CountingSource>(assets.root());
+    Assets::SetSource(source);
+    std::vector<SpriteRenderer*> sprites;
+    test::LoadScene(engine, [&] {
+        GameObject::Create("cam")->AddComponent<Camera>()->FitRect({0, 0, 9, 16});
+        for (int i = 0; i < 40; ++i) {
+            auto* s = GameObject::Create("s")->AddComponent<SpriteRenderer>();
+            s->transform().SetPosition({0.5f + i % 8, 0.5f + i / 8, 0});
+            s->sprite = i % 3 ? "art/red" : "art/blue.svg";
+            sprites.push_back(s);
+        }
+    });
+    const int firstFrame = source->calls;
+    EXPECT_GT(firstFrame, 0);
+    for (int frame = 0; frame < 30; ++frame) {
+        for (auto* s : sprites)
+            s->transform().SetPosition(s->transform().position() + Vec3(0.01f, 0, 0));
+        engine.Step(1.0f / 60.0f);
+    }
+    EXPECT_EQ(source->calls, firstFrame) << "frames after the first ask the assets nothing";
+    Assets::SetSource(nullptr);
+}
+
+TEST_F(OffscreenRender, WhatAnOpaqueFullScreenImageCoversIsNeitherDrawnNorRasterised) {
+    assets.Write("art/cover.svg", test::SquareSvg("#00ff00"));
+    Image* cover = nullptr;
+    test::LoadScene(engine, [&] {
+        GameObject::Create("cam")->AddComponent<Camera>()->FitRect({0, 0, 9, 16});
+        auto* s = GameObject::Create("under")->AddComponent<SpriteRenderer>();
+        s->transform().SetPosition({4.5f, 8, 0});
+        s->sprite = "art/red";
+        cover = MakeImage(MakeCanvas(0), {540, 960}, {1080, 1920}, Color::White(), "art/cover");
+        MakeImage(MakeCanvas(1), {540, 1700}, {200, 200}, Color::White(), "art/blue");
+    });
+    auto* backend = static_cast<sdl::SdlRenderer*>(engine.GetSystem<RenderSystem>()->backend());
+    EXPECT_EQ(backend->drawnItems(), 2u);
+    EXPECT_EQ(backend->rasterised(), 2u) << "the sprite under the cover was never rasterised";
+    ExpectColour(270, 480, {0, 255, 0}, "the cover");
+    ExpectColour(270, 960 - 1700 / 2, {0, 0, 255}, "in front of the cover");
+
+    // A cover that lets the world show through hides nothing.
+    cover->color.a = 0.5f;
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(backend->drawnItems(), 3u);
+    EXPECT_EQ(backend->rasterised(), 3u);
+    ExpectColour(270, 480, {128, 128, 0}, "the world through the cover");
+}
+
+TEST_F(OffscreenRender, AnUnchangedFrameIsNotDrawnAgain) {
+    SpriteRenderer* s = nullptr;
+    test::LoadScene(engine, [&] {
+        GameObject::Create("cam")->AddComponent<Camera>()->FitRect({0, 0, 9, 16});
+        s = GameObject::Create("s")->AddComponent<SpriteRenderer>();
+        s->sprite = "art/red";
+        s->transform().SetPosition({1, 1, 0});
+    });
+    auto& render = *engine.GetSystem<RenderSystem>();
+    auto* backend = static_cast<sdl::SdlRenderer*>(render.backend());
+    EXPECT_EQ(render.framesDrawn(), 1);
+    engine.StepFrames(3);
+    EXPECT_EQ(render.framesDrawn(), 1) << "nothing changed";
+    s->transform().SetPosition({2, 1, 0});
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(render.framesDrawn(), 2) << "a sprite moved";
+    backend->Invalidate();
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(render.framesDrawn(), 3) << "what was shown is gone";
+    backend->CaptureNextFrame((assets.root() / "shot.png").string());
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(render.framesDrawn(), 4) << "a picture is wanted";
+    EXPECT_TRUE(backend->captured());
+    render.drawing = false; // minimised
+    s->transform().SetPosition({3, 1, 0});
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(render.framesDrawn(), 4);
+}
+
+// A window keeps its frame and redraws only what changed; the result must be the frame a whole
+// drawing of the same scene gives.
+TEST(WindowRedraw, DrawingOnlyWhatChangedGivesTheFrameAWholeDrawingGives) {
+    test::ScratchAssets assets;
+    assets.Write("art/red.svg", test::SquareSvg("#ff0000"));
+    assets.Write("art/blue.svg", test::SquareSvg("#0000ff"));
+    struct Target {
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ~Target() {
+            SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(surface);
+        }
+    } kept, whole;
+    Engine engine;
+    InstallPresentation(engine);
+    auto& render = *engine.GetSystem<RenderSystem>();
+    auto keptBackend = std::make_unique<sdl::SdlRenderer>(kept.renderer, true);
+    auto* backend = keptBackend.get();
+    render.SetBackend(std::move(keptBackend));
+    SpriteRenderer* mover = nullptr;
+    SpriteRenderer* turner = nullptr;
+    Text* label = nullptr;
+    test::LoadScene(engine, [&] {
+        auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+        cam->backgroundColor = Color::Hex(0x203040);
+        cam->FitRect({0, 0, 9, 16});
+        for (int i = 0; i < 20; ++i) {
+            auto* s = GameObject::Create("tile")->AddComponent<SpriteRenderer>();
+            s->transform().SetPosition({0.5f + i % 5, 3.5f + i / 5, 0});
+            s->sprite = "art/red";
+        }
+        mover = GameObject::Create("mover")->AddComponent<SpriteRenderer>();
+        mover->sprite = "art/blue";
+        mover->sortingOrder = 1;
+        mover->transform().SetPosition({2.3f, 4.1f, 0});
+        turner = GameObject::Create("turner")->AddComponent<SpriteRenderer>();
+        turner->sprite = "art/blue";
+        turner->sortingOrder = 2;
+        turner->transform().SetPosition({6.5f, 10.5f, 0});
+        auto* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        auto* o = GameObject::Create("label", canvas);
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0, 0};
+        rt->sizeDelta = {100, 100};
+        rt->SetAnchoredPosition({540, 300});
+        label = o->AddComponent<Text>();
+        label->text = "LEVEL 1"; // wider than its box
+        label->wrap = false;
+        label->fontSize = 60;
+    });
+    // One change a frame, as in a lobby: each must come out as a whole drawing shows it.
+    sdl::SdlRenderer reference(whole.renderer, false);
+    auto differs = [&] {
+        reference.Render(render.lastFrame());
+        int worst = 0;
+        for (int i = 0; i < 540 * 960; ++i) {
+            Uint32 a = static_cast<const Uint32*>(kept.surface->pixels)[i];
+            Uint32 b = static_cast<const Uint32*>(whole.surface->pixels)[i];
+            for (int shift : {0, 8, 16})
+                worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xff) -
+                                                 static_cast<int>((b >> shift) & 0xff)));
+        }
+        return worst;
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a sprite moves by parts of a pixel",
+         [&] { mover->transform().SetPosition({2.9f, 4.6f, 0}); }},
+        {"a square turns and grows",
+         [&] {
+             turner->transform().SetEulerAngles({0, 0, 33});
+             turner->transform().SetLocalScale({1.13f, 1.13f, 1});
+         }},
+        {"a text wider than its box grows", [&] { label->text = "LEVEL 12"; }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        engine.Step(1.0f / 60.0f);
+        EXPECT_LT(backend->drawnItems(), render.lastFrame().items.size()) << what;
+        EXPECT_GT(backend->drawnItems(), 0u) << what;
+        EXPECT_LE(differs(), 2) << what;
+    }
+    render.SetBackend(nullptr);
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 #include "engine/core/Log.h"
 
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <map>
 
 namespace drift {
@@ -23,29 +21,25 @@ uint16_t U16(const unsigned char* p) {
 }
 } // namespace
 
-float WavLength(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char hdr[12];
-    if (!in.read(reinterpret_cast<char*>(hdr), 12)) return -1;
-    if (std::memcmp(hdr, "RIFF", 4) != 0 || std::memcmp(hdr + 8, "WAVE", 4) != 0) return -1;
+float WavLength(std::string_view b) {
+    auto at = [&](size_t i) { return reinterpret_cast<const unsigned char*>(b.data()) + i; };
+    if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") return -1;
     uint32_t byteRate = 0;
+    size_t pos = 12;
     // Walk the chunks: "fmt " gives the byte rate, "data" the size.
-    for (int guard = 0; guard < 64; ++guard) {
-        unsigned char ch[8];
-        if (!in.read(reinterpret_cast<char*>(ch), 8)) return -1;
-        uint32_t size = U32(ch + 4);
-        if (std::memcmp(ch, "fmt ", 4) == 0) {
-            unsigned char fmt[16];
-            if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return -1;
-            byteRate = U32(fmt + 8);
-            if (U16(fmt + 12) == 0) return -1;
-            in.seekg(size - 16 + (size & 1), std::ios::cur);
-        } else if (std::memcmp(ch, "data", 4) == 0) {
+    for (int guard = 0; guard < 64 && pos + 8 <= b.size(); ++guard) {
+        std::string_view id = b.substr(pos, 4);
+        uint32_t size = U32(at(pos + 4));
+        pos += 8;
+        if (id == "fmt ") {
+            if (size < 16 || pos + 16 > b.size()) return -1;
+            byteRate = U32(at(pos + 8));
+            if (U16(at(pos + 12)) == 0) return -1;
+        } else if (id == "data") {
             if (byteRate == 0) return -1;
             return static_cast<float>(size) / static_cast<float>(byteRate);
-        } else {
-            in.seekg(size + (size & 1), std::ios::cur);
         }
+        pos += size + (size & 1);
     }
     return -1;
 }
@@ -56,11 +50,16 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
     std::string file = name;
     if (file.find('.') == std::string::npos) file += ".wav";
     if (file.find('/') == std::string::npos) file = "sounds/" + file;
-    std::string path = Assets::Path(file).string();
-    float length = WavLength(path);
+    // The header and the chunks before the samples fit well within the first few kilobytes.
+    // (A file with long chunks before its samples is read whole.)
+    constexpr size_t kHead = 4096;
+    auto head = Assets::Read(file, kHead);
+    float length = head ? WavLength(*head) : -1;
+    if (length < 0 && head && head->size() == kHead)
+        if (auto whole = Assets::Read(file)) length = WavLength(*whole);
     bool ok = length >= 0;
     if (!ok) Log::Warn("Sound '{}' could not be read from {}; it plays silently", name, file);
-    auto clip = std::make_shared<AudioClip>(name, path, ok ? length : 0, ok);
+    auto clip = std::make_shared<AudioClip>(name, file, ok ? length : 0, ok);
     cache[name] = clip;
     return clip;
 }

@@ -1,19 +1,25 @@
 #include "engine/core/Assets.h"
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 #include <unordered_map>
 
 namespace drift {
 
-std::optional<std::string> FolderAssetSource::Read(const std::string& relative) {
+std::optional<std::string> FolderAssetSource::Read(const std::string& relative, size_t limit) {
     std::ifstream in(root_ / relative, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    std::string bytes;
+    char chunk[16384];
+    while (bytes.size() < limit) {
+        const size_t want = std::min(sizeof chunk, limit - bytes.size());
+        in.read(chunk, static_cast<std::streamsize>(want));
+        bytes.append(chunk, static_cast<size_t>(in.gcount()));
+        if (!in) break;
+    }
     if (in.bad()) return std::nullopt;
-    return std::move(bytes).str();
+    return bytes;
 }
 
 bool FolderAssetSource::Exists(const std::string& relative) {
@@ -74,8 +80,8 @@ std::shared_ptr<AssetSource> Source() {
     return s.source;
 }
 
-std::optional<std::string> Read(const std::string& relative) {
-    return Source()->Read(relative);
+std::optional<std::string> Read(const std::string& relative, size_t limit) {
+    return Source()->Read(relative, limit);
 }
 
 bool Exists(const std::string& relative) {

@@ -3,6 +3,7 @@
 // on the desktop, the app package on Android (the SDL front end installs a source that reads
 // through SDL, which opens files inside the package there). Lookups are remembered, so a name
 // asked for every frame costs a hash lookup, never a file-system call.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,8 +15,8 @@ namespace drift {
 class AssetSource {
 public:
     virtual ~AssetSource() = default;
-    // The whole file, or nothing when it is missing or cannot be read.
-    virtual std::optional<std::string> Read(const std::string& relative) = 0;
+    // The file (its first `limit` bytes at most), or nothing when it is missing or unreadable.
+    virtual std::optional<std::string> Read(const std::string& relative, size_t limit) = 0;
     virtual bool Exists(const std::string& relative) = 0;
 };
 
@@ -23,7 +24,7 @@ public:
 class FolderAssetSource : public AssetSource {
 public:
     explicit FolderAssetSource(std::filesystem::path root) : root_(std::move(root)) {}
-    std::optional<std::string> Read(const std::string& relative) override;
+    std::optional<std::string> Read(const std::string& relative, size_t limit) override;
     bool Exists(const std::string& relative) override;
 
 private:
@@ -44,7 +45,7 @@ std::filesystem::path Path(const std::string& relative);
 void SetSource(std::shared_ptr<AssetSource> source);
 std::shared_ptr<AssetSource> Source();
 
-std::optional<std::string> Read(const std::string& relative);
+std::optional<std::string> Read(const std::string& relative, size_t limit = SIZE_MAX);
 // Whether the asset exists; asked of the source once per name.
 bool Exists(const std::string& relative);
 // The file behind an image's asset name: the name itself when it has an extension and exists,

@@ -11,7 +11,7 @@ namespace drift::sdl {
 class SdlAssetSource : public AssetSource {
 public:
     explicit SdlAssetSource(std::string prefix) : prefix_(std::move(prefix)) {}
-    std::optional<std::string> Read(const std::string& relative) override;
+    std::optional<std::string> Read(const std::string& relative, size_t limit) override;
     bool Exists(const std::string& relative) override;
 
 private:

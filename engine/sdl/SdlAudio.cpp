@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlAudio.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -43,7 +44,11 @@ SdlAudio::~SdlAudio() {
 bool SdlAudio::Prepare(AudioClip& clip) {
     if (!open_ || !clip.loaded()) return false;
     if (clip.backendData) return true;
-    Mix_Chunk* chunk = Mix_LoadWAV(clip.path().c_str());
+    // Decoded from the bytes the asset layer reads (a folder, or the package on Android).
+    auto bytes = Assets::Read(clip.file());
+    Mix_Chunk* chunk =
+        bytes ? Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1)
+              : nullptr;
     if (!chunk) {
         Log::Warn("Sound '{}' could not be decoded: {}", clip.name(), Mix_GetError());
         return false;

@@ -279,9 +279,9 @@ TEST_F(OffscreenRender, ScreenshotWritesAPngOfTheFrame) {
 class CountingSource : public AssetSource {
 public:
     explicit CountingSource(std::filesystem::path root) : folder_(std::move(root)) {}
-    std::optional<std::string> Read(const std::string& relative) override {
+    std::optional<std::string> Read(const std::string& relative, size_t limit) override {
         ++calls;
-        return folder_.Read(relative);
+        return folder_.Read(relative, limit);
     }
     bool Exists(const std::string& relative) override {
         ++calls;

@@ -4,6 +4,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/ImageSize.h"
+#include "engine/sdl/PngEncode.h"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -44,10 +45,10 @@ SDL_Surface* Decode(const std::string& bytes, bool svg, int width, int height) {
 }
 
 // A point of the rectangle in its own 0..1 space (u right, v down) put on screen.
-struct Quad {
+struct Corners {
     Vec2 center, size;
     float cosA, sinA;
-    Quad(const DrawItem& it)
+    Corners(const DrawItem& it)
         : center(it.center), size(it.size), cosA(std::cos(it.angle * kDeg2Rad)),
           sinA(std::sin(it.angle * kDeg2Rad)) {}
     SDL_FPoint At(float u, float v) const {
@@ -226,26 +227,73 @@ SDL_FRect PixelRect(const DrawItem& item) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Where a text's texture goes inside its item, unturned, relative to the item's centre.
+SDL_FRect TextPlace(const DrawItem& item, float w, float h) {
+    int col = static_cast<int>(item.alignment) % 3, row = static_cast<int>(item.alignment) / 3;
+    float x0 = col == 0 ? -item.size.x / 2 : col == 1 ? -w / 2 : item.size.x / 2 - w;
+    float y0 = row == 0 ? -item.size.y / 2 : row == 1 ? -h / 2 : item.size.y / 2 - h;
+    return {x0, y0, w, h};
+}
+
 } // namespace
 
-void SdlRenderer::DrawSprite(const DrawItem& item) {
-    Texture* tex = Sprite(item.texture, item.size);
-    if (!tex) return;
-    if (item.filled && item.fillAmount < 1) {
-        DrawFilled(item, tex);
+std::optional<SdlRenderer::Quad> SdlRenderer::QuadOf(const DrawItem& item) {
+    Quad q;
+    q.color = ToSdl(item.color);
+    q.angle = item.angle;
+    switch (item.kind) {
+    case DrawItem::Kind::Sprite: {
+        if (item.filled && item.fillAmount < 1) return std::nullopt;
+        Texture* tex = Sprite(item.texture, item.size);
+        if (!tex) return std::nullopt;
+        q.texture = tex->texture;
+        q.dst = PixelRect(item);
+        q.flip = static_cast<SDL_RendererFlip>((item.flipX ? SDL_FLIP_HORIZONTAL : 0) |
+                                               (item.flipY ? SDL_FLIP_VERTICAL : 0));
+        // An opaque image drawn whole replaces what is under it: no blending, which costs a
+        // read of every pixel it covers.
+        q.blend = !(tex->opaque && q.color.a == 255);
+        return q;
+    }
+    case DrawItem::Kind::Rect:
+        if ((item.filled && item.fillAmount < 1) || std::fabs(item.angle) >= 0.01f)
+            return std::nullopt;
+        q.dst = PixelRect(item);
+        return q;
+    case DrawItem::Kind::Text: {
+        Texture* tex = TextTexture(item);
+        if (!tex) return std::nullopt;
+        float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
+        SDL_FRect place = TextPlace(item, w, h);
+        float lx = place.x + w / 2, ly = place.y + h / 2;
+        float ca = std::cos(item.angle * kDeg2Rad), sa = std::sin(item.angle * kDeg2Rad);
+        Vec2 c{item.center.x + lx * ca - ly * sa, item.center.y + lx * sa + ly * ca};
+        q.texture = tex->texture;
+        q.dst = {c.x - w / 2, c.y - h / 2, w, h};
+        return q;
+    }
+    }
+    return std::nullopt;
+}
+
+void SdlRenderer::DrawQuad(const Quad& q) {
+    if (!q.texture) {
+        SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
+        SDL_RenderFillRectF(renderer_, &q.dst);
         return;
     }
-    SDL_Color c = ToSdl(item.color);
-    SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex->texture, c.a);
-    // An opaque image drawn whole replaces what is under it: no blending, which costs a read of
-    // every pixel it covers.
-    SDL_SetTextureBlendMode(tex->texture,
-                            tex->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_FRect dst = PixelRect(item);
-    int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, tex->texture, nullptr, &dst, item.angle, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(q.texture, q.color.r, q.color.g, q.color.b);
+    SDL_SetTextureAlphaMod(q.texture, q.color.a);
+    SDL_SetTextureBlendMode(q.texture, q.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderCopyExF(renderer_, q.texture, nullptr, &q.dst, q.angle, nullptr, q.flip);
+}
+
+void SdlRenderer::DrawSprite(const DrawItem& item) {
+    if (item.filled && item.fillAmount < 1) {
+        if (Texture* tex = Sprite(item.texture, item.size)) DrawFilled(item, tex);
+        return;
+    }
+    if (auto q = QuadOf(item)) DrawQuad(*q);
 }
 
 void SdlRenderer::DrawRect(const DrawItem& item) {
@@ -253,14 +301,12 @@ void SdlRenderer::DrawRect(const DrawItem& item) {
         DrawFilled(item, nullptr);
         return;
     }
-    SDL_Color c = ToSdl(item.color);
-    if (std::fabs(item.angle) < 0.01f) {
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_FRect r = PixelRect(item);
-        SDL_RenderFillRectF(renderer_, &r);
+    if (auto q = QuadOf(item)) {
+        DrawQuad(*q);
         return;
     }
-    Quad q(item);
+    SDL_Color c = ToSdl(item.color);
+    Corners q(item);
     SDL_Vertex v[4];
     const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i = 0; i < 4; ++i)
@@ -271,7 +317,7 @@ void SdlRenderer::DrawRect(const DrawItem& item) {
 
 void SdlRenderer::DrawFilled(const DrawItem& item, Texture* tex) {
     SDL_Color c = ToSdl(item.color);
-    Quad q(item);
+    Corners q(item);
     float a = Clamp01(item.fillAmount);
     auto tc = [&](float u, float v) {
         return SDL_FPoint{item.flipX ? 1 - u : u, item.flipY ? 1 - v : v};
@@ -376,31 +422,9 @@ SdlRenderer::Texture* SdlRenderer::TextTexture(const DrawItem& item) {
     return &slot.first;
 }
 
-namespace {
-
-// Where a text's texture goes inside its item, unturned, relative to the item's centre.
-SDL_FRect TextPlace(const DrawItem& item, float w, float h) {
-    int col = static_cast<int>(item.alignment) % 3, row = static_cast<int>(item.alignment) / 3;
-    float x0 = col == 0 ? -item.size.x / 2 : col == 1 ? -w / 2 : item.size.x / 2 - w;
-    float y0 = row == 0 ? -item.size.y / 2 : row == 1 ? -h / 2 : item.size.y / 2 - h;
-    return {x0, y0, w, h};
-}
-
-} // namespace
 
 void SdlRenderer::DrawText(const DrawItem& item) {
-    Texture* tex = TextTexture(item);
-    if (!tex) return;
-    float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
-    SDL_FRect place = TextPlace(item, w, h);
-    float lx = place.x + w / 2, ly = place.y + h / 2;
-    float ca = std::cos(item.angle * kDeg2Rad), sa = std::sin(item.angle * kDeg2Rad);
-    Vec2 c{item.center.x + lx * ca - ly * sa, item.center.y + lx * sa + ly * ca};
-    SDL_Color col8 = ToSdl(item.color);
-    SDL_SetTextureColorMod(tex->texture, col8.r, col8.g, col8.b);
-    SDL_SetTextureAlphaMod(tex->texture, col8.a);
-    SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
-    SDL_RenderCopyExF(renderer_, tex->texture, nullptr, &dst, item.angle, nullptr, SDL_FLIP_NONE);
+    if (auto q = QuadOf(item)) DrawQuad(*q);
 }
 
 SDL_Rect SdlRenderer::Bounds(const DrawItem& item) {
@@ -569,20 +593,11 @@ void SdlRenderer::Render(const DrawList& list) {
 bool SdlRenderer::SavePng(const std::string& path) {
     int w = 0, h = 0;
     OutputSize(w, h);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return false;
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
-                                   s->pitch) == 0;
+    std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3) == 0;
+    // Encoded in memory first, then written atomically: a failed run never leaves half a PNG.
     std::string bytes;
-    if (ok) {
-        // Encoded in memory first, then written atomically: a failed run never leaves half a PNG.
-        std::vector<char> buffer(static_cast<size_t>(w) * h * 4 + 4096);
-        SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-        ok = rw && IMG_SavePNG_RW(s, rw, 0) == 0;
-        if (ok) bytes.assign(buffer.data(), static_cast<size_t>(SDL_RWtell(rw)));
-        if (rw) SDL_RWclose(rw);
-    }
-    SDL_FreeSurface(s);
+    if (ok) ok = EncodeRgbPng(rgb.data(), w, h, w * 3, &bytes);
     if (ok) ok = Files::WriteAtomic(path, bytes);
     if (!ok)
         Log::Warn("Screenshot {} could not be written: {}", path, SDL_GetError());

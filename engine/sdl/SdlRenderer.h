@@ -18,6 +18,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,19 @@ public:
     // Items the last frame drew: those under an opaque full-view cover are left out.
     size_t drawnItems() const { return drawnItems_; }
 
+    // What a sprite, a text or a plain upright rectangle comes down to: a texture (none for a
+    // plain rectangle) copied to a rectangle of the target, turned, tinted. Textures are made on
+    // the first ask. Partial fills and turned plain rectangles are drawn as geometry instead.
+    struct Quad {
+        SDL_Texture* texture = nullptr;
+        SDL_FRect dst{};
+        double angle = 0;
+        SDL_Color color{255, 255, 255, 255};
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        bool blend = true;
+    };
+    std::optional<Quad> QuadOf(const DrawItem& item);
+
     // The font file used for text (regular or bold), found once.
     static std::string FontPath(bool bold);
     // The size SVG art is rasterised at for an image drawn `pixels` wide (its longer side):
@@ -91,6 +105,7 @@ private:
     void DrawItems(const DrawList& list, size_t first, const SDL_Rect* clip);
     Texture* TextTexture(const DrawItem& item);
     TTF_Font* Font(int pixelSize, bool bold);
+    void DrawQuad(const Quad& quad);
     void DrawSprite(const DrawItem& item);
     void DrawRect(const DrawItem& item);
     void DrawText(const DrawItem& item);

@@ -113,13 +113,11 @@ void BM_BridgeStep(benchmark::State& state) {
 }
 
 void BM_RawBox2DStep(benchmark::State& state) {
-    b2World world(b2Vec2(0, 0));
-    world.SetAllowSleeping(false);
+    b2World world(b2Vec2(0, 0)); // bodies at rest sleep, as in the bridge
     auto body = [&](b2BodyType type, b2Vec2 at) {
         b2BodyDef def;
         def.type = type;
         def.position = at;
-        def.allowSleep = false;
         def.bullet = type == b2_dynamicBody;
         return world.CreateBody(&def);
     };

@@ -1,0 +1,52 @@
+// A level loaded in play, from the game manager's request to the level manager's report (the
+// loading cover, the progress record, unloading the level before, the frame the asynchronous load
+// takes), against the engine loading the same level scene by itself and stepping the one frame
+// that completes it. Level 23, the largest board.
+#include "GameBench.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace drift;
+
+namespace {
+
+constexpr int kLevel = 23;
+
+void BM_LevelLoadInGame(benchmark::State& state) {
+    bench::GameBench game(kLevel);
+    game.Restart();
+    long frames = 0;
+    for (auto _ : state) {
+        GameManager::Instance->LoadLevelWithIndex(kLevel);
+        for (int i = 0; i < 600 && !game.LevelReported(); ++i, ++frames)
+            game.engine.Step(bench::kFrame);
+        state.PauseTiming();
+        GameManager::Instance->StartCurrentLevel();
+        game.engine.Step(bench::kFrame);
+        state.ResumeTiming();
+    }
+    state.SetLabel(game.levelName);
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames),
+                                                  benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LevelLoadInGame)->Unit(benchmark::kMicrosecond);
+
+void BM_SceneBuildAndFrame(benchmark::State& state) {
+    bench::GameBench game(kLevel);
+    game.Restart();
+    Engine& engine = game.engine;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.UnloadSceneAsync(kLevel);
+        engine.Step(bench::kFrame);
+        state.ResumeTiming();
+        engine.LoadSceneAsync(kLevel);
+        engine.Step(bench::kFrame);
+    }
+    state.SetLabel(game.levelName);
+}
+BENCHMARK(BM_SceneBuildAndFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

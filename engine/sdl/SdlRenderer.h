@@ -74,7 +74,7 @@ public:
     // The font file used for text (regular or bold), found once.
     static std::string FontPath(bool bold);
     // The size SVG art is rasterised at for an image drawn `pixels` wide (its longer side):
-    // steps of a quarter octave from 16 to 2048, so a raster is at most 19 % larger than drawn.
+    // steps of a quarter octave from 16 to 2048, so a raster is about a fifth larger at most.
     static int SizeStep(float pixels);
 
 private:

@@ -706,9 +706,8 @@ std::vector<Rigidbody2D*> BodiesAtPoint(Vec2 point) {
     for (auto* c : OverlapPointAll(point))
         if (auto* rb = c->attachedRigidbody())
             if (std::find(out.begin(), out.end(), rb) == out.end()) out.push_back(rb);
-    std::sort(out.begin(), out.end(), [](const Rigidbody2D* x, const Rigidbody2D* y) {
-        return x->nativeBody() < y->nativeBody();
-    });
+    std::sort(out.begin(), out.end(),
+              [](const Rigidbody2D* x, const Rigidbody2D* y) { return x->id() < y->id(); });
     return out;
 }
 

@@ -79,6 +79,8 @@ public:
 
     // For the bridge and diagnostics; null until the body is first simulated.
     b2Body* nativeBody() const { return body_; }
+    // Creation order; orders query results deterministically.
+    unsigned id() const { return id_; }
 
 private:
     friend class PhysicsWorld;

@@ -180,6 +180,26 @@ TEST_F(PhysicsTest, AStaticColliderFollowsItsTransform) {
     EXPECT_NEAR(rb->position().y, 2 + 0.5f, 0.05f);
 }
 
+TEST_F(PhysicsTest, BodiesAtPointComeInCreationOrderWhateverTheirAddresses) {
+    // Box2D hands a freed body's memory to the next body made, so the later body here sits
+    // at the lower address.
+    GameObject* gone = Make("gone", {0, 0});
+    Box(gone, {1, 1});
+    Body(gone, RigidbodyType2D::Dynamic);
+    GameObject* older = Make("older", {0, 0});
+    Box(older, {1, 1});
+    Rigidbody2D* olderBody = Body(older, RigidbodyType2D::Dynamic);
+    Step();
+    Object::Destroy(gone);
+    Step();
+    GameObject* newer = Make("newer", {0, 0});
+    Box(newer, {1, 1});
+    Rigidbody2D* newerBody = Body(newer, RigidbodyType2D::Dynamic);
+    Step();
+    ASSERT_LT(newerBody->nativeBody(), olderBody->nativeBody()) << "the fixture lost its point";
+    EXPECT_EQ(Physics2D::BodiesAtPoint({0, 0}), (std::vector<Rigidbody2D*>{olderBody, newerBody}));
+}
+
 TEST_F(PhysicsTest, QueriesFindSimulatedCollidersInCreationOrder) {
     GameObject* a = Make("a", {0, 0});
     CircleCollider2D* ca = Circle(a, 1, true);

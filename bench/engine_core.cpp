@@ -62,7 +62,7 @@ void BM_RoutineResume1000(benchmark::State& state) {
     BootEmpty(engine);
     for (int i = 0; i < 1000; ++i) {
         auto* t = GameObject::Create("ticker")->AddComponent<Ticker>();
-        t->StartRoutine(&Ticker::Run);
+        t->StartRoutine(t->Run());
     }
     engine.Step(1.0f / 60);
     for (auto _ : state) engine.Step(1.0f / 60);

@@ -299,24 +299,37 @@ void Engine::OnComponentEnabledChanged(Component& c) {
     }
 }
 
-void Engine::RequestDestroy(GameObject* object) {
-    if (!object || object->destroyRequested_ || !object->IsAlive()) return;
-    std::vector<GameObject*> stack{object};
+void Engine::MarkDestroying(GameObject& object) {
+    std::vector<GameObject*> stack{&object};
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->destroyRequested_ = true;
-        for (auto& c : g->components_)
-            c->destroyRequested_ = true;
+        // By index: stopping a routine runs its destructors, which may add components.
+        for (size_t i = 0; i < g->components_.size(); ++i)
+            MarkDestroying(*g->components_[i]);
         for (auto* ch : g->children_)
             stack.push_back(ch);
     }
+}
+
+void Engine::MarkDestroying(Component& c) {
+    // Its routines end now, and no new one starts: a routine left running until the object is
+    // freed would resume (or unwind) on freed memory.
+    if (c.destroyRequested_) return;
+    c.destroyRequested_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) routines_->StopAll(*b);
+}
+
+void Engine::RequestDestroy(GameObject* object) {
+    if (!object || object->destroyRequested_ || !object->IsAlive()) return;
+    MarkDestroying(*object);
     destroyQueue_.push_back(object);
 }
 
 void Engine::RequestDestroy(Component* c) {
     if (!c || c->destroyRequested_ || !c->IsAlive()) return;
-    c->destroyRequested_ = true;
+    MarkDestroying(*c);
     componentDestroyQueue_.push_back(c);
 }
 
@@ -347,22 +360,20 @@ void Engine::FlushDestroyed() {
 void Engine::DestroyNow(GameObject* object) {
     // Lives are checked through shared tokens: a hook may destroy other parts of the tree.
     if (!object->IsAlive()) return;
+    MarkDestroying(*object);
     std::vector<GameObject*> tree;
     std::vector<GameObject*> stack{object};
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
         tree.push_back(g);
-        g->destroyRequested_ = true;
         for (auto* ch : g->children_)
             stack.push_back(ch);
     }
     std::vector<Component*> comps;
     for (auto* g : tree)
-        for (auto& c : g->components_) {
-            c->destroyRequested_ = true;
+        for (auto& c : g->components_)
             comps.push_back(c.get());
-        }
     std::vector<std::shared_ptr<detail::Life>> lives;
     for (auto* c : comps)
         lives.push_back(c->life());
@@ -378,7 +389,6 @@ void Engine::DestroyNow(GameObject* object) {
         Component* c = comps[i];
         if (!lives[i]->alive) continue;
         if (c->awoken_) Guarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
-        if (auto* b = dynamic_cast<Behaviour*>(c)) routines_->StopAll(*b);
     }
     if (object->parent_) {
         auto& sib = object->parent_->children_;
@@ -402,7 +412,6 @@ void Engine::DestroyComponentNow(Component* c) {
     }
     if (life->alive && c->awoken_) Guarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
     if (!life->alive) return;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) routines_->StopAll(*b);
     life->alive = false;
     components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
     auto& owned = c->gameObject_->components_;

@@ -159,6 +159,8 @@ private:
     void UnloadScene(Scene& scene);
     void RunPendingStarts();
     void FixedStep();
+    void MarkDestroying(GameObject& object);
+    void MarkDestroying(Component& component);
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* component);
     void FlushDestroyed();

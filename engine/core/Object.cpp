@@ -146,6 +146,16 @@ void Component::SetEnabled(bool enabled) {
 // ---- Behaviour
 
 Behaviour::RoutineId Behaviour::StartRoutine(Routine routine) {
+    if (!routine) return 0;
+    if (routine.owner() != this) {
+        Log::Error("A routine of another object can't be started by '{}'", gameObject().name());
+        return 0;
+    }
+    if (destroyRequested()) {
+        Log::Warn("Routine couldn't be started because the game object '{}' is being destroyed",
+                  gameObject().name());
+        return 0;
+    }
     if (!gameObject().activeInHierarchy()) {
         Log::Warn("Routine couldn't be started because the game object '{}' is inactive",
                   gameObject().name());

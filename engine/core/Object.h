@@ -7,6 +7,7 @@
 //   outlive a frame.
 // - Objects built together (a scene, a template) get their Awake/OnEnable only after every
 //   component of the batch exists, and their Start only after every creation hook ran.
+#include "engine/core/Callback.h"
 #include "engine/core/Math.h"
 
 #include <cstdint>
@@ -24,12 +25,6 @@ class Scene;
 class Collider2D;
 struct Collision2D;
 class Routine;
-
-namespace detail {
-struct Life {
-    bool alive = true;
-};
-} // namespace detail
 
 // Base of everything that can be destroyed and weakly referenced.
 class Object {
@@ -141,17 +136,20 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // Set from the moment this component (or its object) is asked to be destroyed.
+    bool destroyRequested() const { return destroyRequested_; }
 
     template <class T> T* GetComponent() const;
 
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // The engine's own versions only note that the component has none of its own, so the
-    // frame loops pass over it from then on. An override must not call these base versions.
-    virtual void Update() { noUpdate_ = true; }
-    virtual void LateUpdate() { noLateUpdate_ = true; }
-    virtual void FixedUpdate() { noFixedUpdate_ = true; }
+    // The frame loops call these only on components whose class (or a base between it and
+    // Component) overrides them, which AddComponent reads off the type; calling the base
+    // version from an override is harmless. Overrides are public, so AddComponent can see them.
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
@@ -169,7 +167,7 @@ private:
     friend class Engine;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
-    bool noUpdate_ = false, noLateUpdate_ = false, noFixedUpdate_ = false;
+    bool noUpdate_ = true, noLateUpdate_ = true, noFixedUpdate_ = true;
     bool awoken_ = false;
     bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
     bool started_ = false;
@@ -177,17 +175,36 @@ private:
     bool destroyRequested_ = false;
 };
 
+namespace detail {
+// Whether T (or a class between it and Component) overrides a frame hook: naming the member
+// through T gives a pointer to a member of the class that declared it last.
+template <class T>
+inline constexpr bool kOverridesUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <class T>
+inline constexpr bool kOverridesLateUpdate =
+    !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+template <class T>
+inline constexpr bool kOverridesFixedUpdate =
+    !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+template <class> inline constexpr bool kAlwaysFalse = false;
+} // namespace detail
+
 // Behaviours are the game's scripts: components that also own routines.
 class Behaviour : public Component {
 public:
     using RoutineId = unsigned long;
 
-    // Runs the routine at once until its first wait. It stops when this behaviour is destroyed
-    // or its object deactivated. Write routines as member functions taking arguments by value.
+    // Starts a routine of this behaviour, written as a member coroutine and started by calling
+    // it: `StartRoutine(Blink(0.5f))`. It runs at once until its first wait, and stops when this
+    // behaviour is asked to be destroyed or its object is deactivated. Refused (0) while the
+    // object is inactive or being destroyed, and for a routine of another object.
     RoutineId StartRoutine(Routine routine);
+    // The old spelling cast `this` to the method's class unchecked.
     template <class T, class... P, class... A>
-    RoutineId StartRoutine(Routine (T::*method)(P...), A&&... args) {
-        return StartRoutine((static_cast<T*>(this)->*method)(std::forward<A>(args)...));
+    RoutineId StartRoutine(Routine (T::*)(P...), A&&...) {
+        static_assert(detail::kAlwaysFalse<T>,
+                      "start a routine by calling it on its owner: StartRoutine(Method(args...))");
+        return 0;
     }
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
@@ -226,6 +243,10 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
+        Component* base = raw;
+        base->noUpdate_ = !detail::kOverridesUpdate<T>;
+        base->noLateUpdate_ = !detail::kOverridesLateUpdate<T>;
+        base->noFixedUpdate_ = !detail::kOverridesFixedUpdate<T>;
         AttachComponent(std::move(c));
         return raw;
     }

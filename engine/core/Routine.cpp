@@ -16,7 +16,10 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
     auto& p = h.promise();
     if (p.parent) {
-        if (p.entry) p.entry->current = p.parent;
+        if (p.entry) {
+            p.entry->current = p.parent;
+            if (p.guarded && !p.entry->guards.empty()) p.entry->guards.pop_back();
+        }
         return p.parent;
     }
     if (p.entry) p.entry->finished = true;
@@ -27,7 +30,22 @@ std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<> caller) n
     auto& p = handle_.promise();
     p.parent = caller;
     p.entry = g_current;
-    if (g_current) g_current->current = handle_;
+    detail::RoutineEntry* e = g_current;
+    if (!e) return handle_;
+    if (p.owner != e->owner) {
+        // A routine of another object: the whole routine now also depends on that object, and
+        // is refused, as StartRoutine would be, when that object cannot run routines.
+        Behaviour* other = p.owner;
+        if (!other->gameObject().activeInHierarchy() || other->destroyRequested()) {
+            Log::Warn("A routine of '{}' awaited a routine of the inactive or departing '{}'",
+                      e->owner->gameObject().name(), other->gameObject().name());
+            e->stopRequested = true;
+            return std::noop_coroutine();
+        }
+        p.guarded = true;
+        e->guards.push_back({other, other->life()});
+    }
+    e->current = handle_;
     return handle_;
 }
 
@@ -103,11 +121,16 @@ void RoutineScheduler::Stop(unsigned long id) {
 
 void RoutineScheduler::StopAll(const Behaviour& owner) {
     bool any = false;
-    for (auto& e : entries_)
-        if (e->owner == &owner && !e->finished) {
+    for (auto& e : entries_) {
+        if (e->finished || e->stopRequested) continue;
+        bool mine = e->owner == &owner;
+        for (auto& g : e->guards)
+            mine = mine || g.owner == &owner;
+        if (mine) {
             e->stopRequested = true;
             any = true;
         }
+    }
     if (any && !iterating_) Sweep();
 }
 
@@ -118,8 +141,12 @@ bool RoutineScheduler::IsRunning(unsigned long id) const {
 }
 
 void RoutineScheduler::StopDeadOwners() {
-    for (auto& e : entries_)
-        if (!e->ownerLife->alive) e->stopRequested = true;
+    for (auto& e : entries_) {
+        bool alive = e->ownerLife->alive;
+        for (auto& g : e->guards)
+            alive = alive && g.life->alive;
+        if (!alive) e->stopRequested = true;
+    }
 }
 
 void RoutineScheduler::Sweep() {

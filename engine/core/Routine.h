@@ -10,15 +10,19 @@
 //       co_await WaitUntil([this] { return ready; });
 //       co_await Other();                  // a nested routine, resumed when it ends
 //   }
-//   StartRoutine(&Player::Blink, 1.0f);
+//   StartRoutine(Blink(1.0f));
 //
-// A routine stops when its owner is destroyed or deactivated, or on request. Write routines
-// as member functions with parameters taken by value: the frame then holds only `this`, and
-// the owner outlives every routine it started. A coroutine lambda with captures would not.
+// A routine is a non-static member coroutine of a Behaviour, and nothing else compiles: the
+// promise is built from the object the coroutine is called on, so the routine knows its owner
+// and its frame holds nothing but that owner's `this` and its by-value parameters. (A lambda
+// with captures, a free or a static function cannot return a Routine.) It stops when its
+// owner is asked to be destroyed or is deactivated, or on request. Take parameters by value:
+// a reference parameter would outlive what it refers to.
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace drift {
@@ -34,8 +38,21 @@ enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, FixedStep, EndO
 class Routine {
 public:
     struct promise_type {
+        // The first parameter of a member coroutine is the object it was called on. Pointers
+        // are compared because a lambda's own type is still incomplete inside its body, and
+        // the reference removed because GCC deduces Self as one.
+        template <class Self, class... P>
+        requires std::is_convertible_v<std::remove_reference_t<Self>*, Behaviour*>
+        promise_type(Self& self, P&...) : owner(&self) {}
+        template <class... P> promise_type(P&...) {
+            static_assert(sizeof...(P) != sizeof...(P), "a Routine is a non-const member function of a "
+                                            "Behaviour; lambdas and free functions cannot be one");
+        }
+
+        Behaviour* owner = nullptr;
         std::coroutine_handle<> parent;  // routine awaiting this one, if nested
         detail::RoutineEntry* entry = nullptr;
+        bool guarded = false; // nested routine of another owner, watched by the entry
         std::exception_ptr error;
 
         Routine get_return_object() {
@@ -74,6 +91,9 @@ public:
         handle_ = {};
         return h;
     }
+    explicit operator bool() const { return static_cast<bool>(handle_); }
+    // The behaviour the routine is a member of.
+    Behaviour* owner() const { return handle_ ? handle_.promise().owner : nullptr; }
 
     // Awaiting a routine runs it to its end, then resumes the caller.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
@@ -110,6 +130,12 @@ struct RoutineEntry {
     unsigned long id = 0;
     Behaviour* owner = nullptr;
     std::shared_ptr<Life> ownerLife;
+    // Owners of nested routines of other objects being awaited now, innermost last.
+    struct Guard {
+        Behaviour* owner;
+        std::shared_ptr<Life> life;
+    };
+    std::vector<Guard> guards;
     Routine::Handle top;
     std::coroutine_handle<> current; // innermost suspended coroutine
     WaitKind kind = WaitKind::None;
@@ -128,6 +154,7 @@ public:
     ~RoutineScheduler();
     unsigned long Start(Behaviour& owner, Routine routine);
     void Stop(unsigned long id);
+    // Stops the routines of this owner, and those awaiting a nested routine of it.
     void StopAll(const Behaviour& owner);
     bool IsRunning(unsigned long id) const;
     size_t Count() const { return entries_.size(); }

@@ -44,7 +44,7 @@ void CutObjectOuterCollider::OnTriggerExit2D(Collider2D& other) {
 }
 
 void CutObjectInnerCollider::FixedUpdate() {
-    if (!isWaitingToChangeAnim) StartRoutine(&CutObjectInnerCollider::ChangeAnimLater);
+    if (!isWaitingToChangeAnim) StartRoutine(ChangeAnimLater());
 
     if (!player_) {
         player_ = FindInLevel<Player>(gameObject());

@@ -199,7 +199,7 @@ void GameManager::StartCurrentLevel() {
 }
 
 void GameManager::DelayedEndgame(LevelResult result) {
-    pendingEnd_ = StartRoutine(&GameManager::EndGameAfterDelay, result);
+    pendingEnd_ = StartRoutine(EndGameAfterDelay(result));
 }
 
 drift::Routine GameManager::EndGameAfterDelay(LevelResult result) {
@@ -334,7 +334,7 @@ bool GameManager::ShowWinScreen(int gold) {
 
 void GameManager::GoOnWithoutEndScreen(LevelResult result) {
     if (pendingEnd_) StopRoutine(pendingEnd_);
-    pendingEnd_ = StartRoutine(&GameManager::GoOnAfterEndPause, result);
+    pendingEnd_ = StartRoutine(GoOnAfterEndPause(result));
 }
 
 drift::Routine GameManager::GoOnAfterEndPause(LevelResult result) {

@@ -128,7 +128,7 @@ void Player::changeToAcceptMoveInput() {
         timerToCheckHint = now;
     }
     hintCheckPending_ = false;
-    StartRoutine(&Player::AcceptInputAfterDelay);
+    StartRoutine(AcceptInputAfterDelay());
 }
 
 Routine Player::AcceptInputAfterDelay() {
@@ -149,7 +149,7 @@ void Player::StopAllCoroutineOfThis() {
 void Player::OnTriggerEnter2D(Collider2D& other) {
     if (other.CompareTag("Vent")) {
         ChangeColliderSizeLowerToFitTheHole();
-        StartRoutine(&Player::RestoreColliderAfterHole);
+        StartRoutine(RestoreColliderAfterHole());
     }
     OnTriggerStay2D(other);
 }

@@ -131,7 +131,7 @@ void UiMainLobby::OnClickBtnSetting() {
 
 void UiMainLobby::OnClickBtnGift() {
     if (auto* waiting = WaitingCanvas::Instance()) waiting->Show("", nullptr, 15.0f);
-    StartRoutine(&UiMainLobby::ActionWatchVideo);
+    StartRoutine(ActionWatchVideo());
 }
 
 drift::Routine UiMainLobby::ActionWatchVideo() {

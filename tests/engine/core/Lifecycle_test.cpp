@@ -88,6 +88,41 @@ TEST_F(EngineTest, StartRunsBeforeTheFirstPhysicsStepAndFrame) {
     EXPECT_EQ(journal, expected);
 }
 
+// Frame hooks that call the engine's base versions first.
+class CallsBase : public Behaviour {
+public:
+    int updates = 0, lateUpdates = 0, fixedUpdates = 0;
+    void Update() override {
+        Behaviour::Update();
+        ++updates;
+    }
+    void LateUpdate() override {
+        Behaviour::LateUpdate();
+        ++lateUpdates;
+    }
+    void FixedUpdate() override {
+        Behaviour::FixedUpdate();
+        ++fixedUpdates;
+    }
+};
+// Gets its hooks from the class above.
+class InheritsHooks : public CallsBase {};
+
+TEST_F(EngineTest, FrameHooksRunEveryFrameWhateverTheOverrideCalls) {
+    engine.SetBuildList({{"Main", [](Scene&) {}}});
+    engine.LoadSceneAsync(0);
+    engine.Step(1.0f / 60);
+    CallsBase* direct = GameObject::Create("direct")->AddComponent<CallsBase>();
+    CallsBase* inherited = GameObject::Create("inherited")->AddComponent<InheritsHooks>();
+    engine.StepFrames(30); // half a second: 25 physics steps
+    for (CallsBase* c : {direct, inherited}) {
+        SCOPED_TRACE(c->gameObject().name());
+        EXPECT_EQ(c->updates, 30);
+        EXPECT_EQ(c->lateUpdates, 30);
+        EXPECT_EQ(c->fixedUpdates, 25);
+    }
+}
+
 TEST_F(EngineTest, RefReadsEmptyAfterDestroyAtTheEndOfTheFrame) {
     engine.SetBuildList({{"Main", [](Scene&) {}}});
     engine.LoadSceneAsync(0);

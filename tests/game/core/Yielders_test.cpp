@@ -35,9 +35,9 @@ TEST(Yielders, ASharedWaitServesEveryRoutine) {
     drift::test::LoadScene(engine);
     auto* a = drift::GameObject::Create("a")->AddComponent<Waiter>();
     auto* b = drift::GameObject::Create("b")->AddComponent<Waiter>();
-    a->StartRoutine(&Waiter::Run);
+    a->StartRoutine(a->Run());
     engine.StepFrames(15);
-    b->StartRoutine(&Waiter::Run);
+    b->StartRoutine(b->Run());
     engine.StepFrames(20); // 35 frames: a is past its first wait only
     EXPECT_EQ(a->done, 1);
     EXPECT_EQ(b->done, 0);

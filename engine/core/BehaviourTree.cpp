@@ -62,11 +62,12 @@ Status SelectorNode::OnTick(TickContext& context, bool resumed) {
 }
 
 Status ConditionNode::OnTick(TickContext&, bool) {
-    return predicate_ && predicate_() ? Status::Success : Status::Failure;
+    return predicate_() ? Status::Success : Status::Failure;
 }
 
 Status ActionNode::OnTick(TickContext& context, bool resumed) {
-    const Status status = action_ ? action_() : Status::Success;
+    // An action whose owner is gone cannot be done.
+    const Status status = action_ ? action_() : Status::Failure;
     // An action that took ticks to finish ends now; one that finished at once took no time.
     if (resumed && status != Status::Continue) {
         context.cursor = context.now;
@@ -113,10 +114,6 @@ NodePtr Sequence(std::string label, std::vector<NodePtr> children) {
 NodePtr Selector(std::vector<NodePtr> children) { return Selector("selector", std::move(children)); }
 NodePtr Selector(std::string label, std::vector<NodePtr> children) {
     return std::make_shared<SelectorNode>(std::move(label), std::move(children));
-}
-NodePtr Condition(std::function<bool()> predicate) { return Condition("condition", std::move(predicate)); }
-NodePtr Condition(std::string label, std::function<bool()> predicate) {
-    return std::make_shared<ConditionNode>(std::move(label), std::move(predicate));
 }
 NodePtr Wait(float seconds) { return Wait("wait", seconds); }
 NodePtr Wait(std::string label, float seconds) { return std::make_shared<WaitNode>(std::move(label), seconds); }

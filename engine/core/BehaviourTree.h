@@ -3,16 +3,21 @@
 // ticked explicitly with the elapsed game time (once per physics step).
 //
 //   tree = BT::Tree(BT::Sequence("sequence", {
-//       BT::Action("Shoot", [&] { gun.Fire(); return BT::Status::Success; }),
+//       BT::Action(*this, "Shoot", [this] { gun->Fire(); return BT::Status::Success; }),
 //       BT::Wait(1.0f),
 //   }));
 //   tree.Tick(dt);
+//
+// Actions and conditions are owner-bound callbacks (Callback.h): each is given the object it
+// belongs to, and once that object is destroyed an action answers Failure and a condition false.
 //
 // Timing. Waits keep exact time: a wait ends N seconds after it began, and a step that follows
 // it in the same tick begins at that moment, not at the tick. When a wait ended the whole tree,
 // the tree's restart on the next tick also begins there. A loop of waits and instant steps thus
 // keeps its rhythm however the tick length divides it (a 2 s loop at 50 ticks per second repeats
 // every 100 ticks, not every 101).
+#include "engine/core/Callback.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,26 +95,26 @@ protected:
 
 class ConditionNode final : public Node {
 public:
-    ConditionNode(std::string label, std::function<bool()> predicate)
+    ConditionNode(std::string label, Callback<bool()> predicate)
         : Node(std::move(label)), predicate_(std::move(predicate)) {}
 
 protected:
     Status OnTick(TickContext& context, bool resumed) override;
 
 private:
-    std::function<bool()> predicate_;
+    Callback<bool()> predicate_;
 };
 
 class ActionNode final : public Node {
 public:
-    ActionNode(std::string label, std::function<Status()> action)
+    ActionNode(std::string label, Callback<Status()> action)
         : Node(std::move(label)), action_(std::move(action)) {}
 
 protected:
     Status OnTick(TickContext& context, bool resumed) override;
 
 private:
-    std::function<Status()> action_;
+    Callback<Status()> action_;
 };
 
 // Answers Continue until its time in game seconds has passed since it began, then Success.
@@ -157,22 +162,35 @@ NodePtr Sequence(std::vector<NodePtr> children);
 NodePtr Sequence(std::string label, std::vector<NodePtr> children);
 NodePtr Selector(std::vector<NodePtr> children);
 NodePtr Selector(std::string label, std::vector<NodePtr> children);
-NodePtr Condition(std::function<bool()> predicate);
-NodePtr Condition(std::string label, std::function<bool()> predicate);
 NodePtr Wait(float seconds);
 NodePtr Wait(std::string label, float seconds);
 
+template <class O, class F> NodePtr Condition(const O& owner, std::string label, F&& predicate) {
+    return std::make_shared<ConditionNode>(std::move(label),
+                                           Callback<bool()>(owner, std::forward<F>(predicate)));
+}
+template <class O, class F> NodePtr Condition(const O& owner, F&& predicate) {
+    return Condition(owner, std::string("condition"), std::forward<F>(predicate));
+}
+
 // An action is a callable answering a Status; one that returns nothing always succeeds.
-template <class F> NodePtr Action(std::string label, F&& action) {
-    if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
+template <class O, class F> NodePtr Action(const O& owner, std::string label, F&& action) {
+    using D = std::decay_t<F>;
+    if constexpr (std::is_void_v<std::invoke_result_t<D&>>) {
         return std::make_shared<ActionNode>(
-            std::move(label), [f = std::forward<F>(action)]() mutable { f(); return Status::Success; });
+            std::move(label), Callback<Status()>(owner, [f = D(std::forward<F>(action))]() mutable {
+                f();
+                return Status::Success;
+            }));
     } else {
-        static_assert(std::is_same_v<std::invoke_result_t<F&>, Status>,
+        static_assert(std::is_same_v<std::invoke_result_t<D&>, Status>,
                       "an action returns BT::Status or nothing");
-        return std::make_shared<ActionNode>(std::move(label), std::function<Status()>(std::forward<F>(action)));
+        return std::make_shared<ActionNode>(std::move(label),
+                                            Callback<Status()>(owner, std::forward<F>(action)));
     }
 }
-template <class F> NodePtr Action(F&& action) { return Action(std::string("action"), std::forward<F>(action)); }
+template <class O, class F> NodePtr Action(const O& owner, F&& action) {
+    return Action(owner, std::string("action"), std::forward<F>(action));
+}
 
 } // namespace drift::BT

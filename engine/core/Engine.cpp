@@ -502,7 +502,7 @@ void Engine::BuildScene(int buildIndex, LoadSceneMode mode,
     EndBatch();
     buildingScene_ = previous;
     op->isDone = true;
-    if (sceneLoaded) sceneLoaded(*raw, mode);
+    sceneLoaded.Invoke(*raw, mode);
     if (op->completed) op->completed();
 }
 
@@ -510,7 +510,7 @@ void Engine::UnloadScene(Scene& scene) {
     for (auto* root : scene.GetRootGameObjects())
         DestroyNow(root);
     scene.loaded_ = false;
-    if (sceneUnloaded) sceneUnloaded(scene);
+    sceneUnloaded.Invoke(scene);
     if (activeScene_ == &scene) activeScene_ = nullptr;
     sweepNeeded_ = true;
     FlushDestroyed();

@@ -8,6 +8,7 @@
 //     reports), routines waiting for the physics step
 //   pending Starts, Update, routines, LateUpdate, tweens, drawing, end-of-frame routines
 //   deferred destruction
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 
 #include <functional>
@@ -48,10 +49,11 @@ struct SceneDefinition {
 
 enum class LoadSceneMode { Single, Additive };
 
-// The state of an asynchronous scene load or unload.
+// The state of an asynchronous scene load or unload; `completed` runs when it is done (while
+// its owner lives).
 struct AsyncOperation {
     bool isDone = false;
-    std::function<void()> completed;
+    Callback<void()> completed;
 };
 
 // Something the engine drives each frame that is not a component: the physics world, the
@@ -110,8 +112,8 @@ public:
     Scene* activeScene() const { return activeScene_; }
     void SetActiveScene(Scene* scene) { activeScene_ = scene; }
     Scene* persistentScene() const { return persistent_.get(); }
-    std::function<void(Scene&, LoadSceneMode)> sceneLoaded;
-    std::function<void(Scene&)> sceneUnloaded;
+    Event<Scene&, LoadSceneMode> sceneLoaded;
+    Event<Scene&> sceneUnloaded;
 
     // Objects built inside a batch get Awake/OnEnable only when the batch ends.
     void BeginBatch();

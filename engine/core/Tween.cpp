@@ -48,7 +48,7 @@ public:
     bool begun = false; // start values captured
     bool isSequence = false;
     bool owned = false; // inside a sequence: the sequence drives it
-    std::function<void()> onComplete, onUpdate;
+    Callback<void()> onComplete, onUpdate;
 
     // Plain tween: called once to capture start values, then with eased progress.
     std::function<void(bool relative)> capture;
@@ -58,7 +58,7 @@ public:
     struct Item {
         float at = 0;
         std::shared_ptr<TweenCore> tween; // or a callback
-        std::function<void()> callback;
+        Callback<void()> callback;
         bool fired = false;
     };
     std::vector<Item> items;
@@ -225,11 +225,11 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
     }
     return *this;
 }
-Tween& Tween::OnComplete(std::function<void()> action) {
+Tween& Tween::OnComplete(Callback<void()> action) {
     if (core_) core_->onComplete = std::move(action);
     return *this;
 }
-Tween& Tween::OnUpdate(std::function<void()> action) {
+Tween& Tween::OnUpdate(Callback<void()> action) {
     if (core_) core_->onUpdate = std::move(action);
     return *this;
 }
@@ -257,11 +257,11 @@ Tween& Tween::AppendInterval(float seconds) {
     if (core_ && core_->isSequence) core_->duration = core_->LoopDuration() + std::max(0.0f, seconds);
     return *this;
 }
-Tween& Tween::AppendCallback(std::function<void()> action) {
+Tween& Tween::AppendCallback(Callback<void()> action) {
     if (!core_ || !core_->isSequence) return *this;
     return InsertCallback(core_->LoopDuration(), std::move(action));
 }
-Tween& Tween::InsertCallback(float at, std::function<void()> action) {
+Tween& Tween::InsertCallback(float at, Callback<void()> action) {
     if (!core_ || !core_->isSequence) return *this;
     core_->items.push_back({at, nullptr, std::move(action), false});
     core_->duration = std::max(core_->duration, at);
@@ -415,7 +415,7 @@ Tween DelayedCall(const Object& target, float delay, std::function<void()> actio
     auto core = MakeCore(target, &target, 0);
     core->delay = core->delayLeft = std::max(0.0f, delay);
     core->realTime = realTime;
-    core->onComplete = std::move(action);
+    core->onComplete = Callback<void()>(target, std::move(action));
     return Launch(core);
 }
 

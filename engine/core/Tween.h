@@ -1,13 +1,17 @@
 #pragma once
 // Tweens: values animated over time with an ease.
 //
-//   Tweens::Move(transform, {0, 2, 0}, 0.3f).SetEase(Ease::OutCubic).OnComplete([] { ... });
+//   Tweens::Move(transform, {0, 2, 0}, 0.3f).SetEase(Ease::OutCubic).OnComplete(*this, [this] {});
 //   Tweens::Float(*this, [this] { return fill; }, [this](float v) { fill = v; }, 1.0f, 5.0f);
 //   auto seq = Tweens::Sequence(*this); seq.Append(...).AppendInterval(0.2f).SetLoops(-1);
 //   Tweens::DelayedCall(*this, 0.5f, [this] { ... });
 //   Tweens::Kill(target, /*complete=*/false);
 //
-// Every tween belongs to a target object and dies with it (without completing).
+// Every tween belongs to a target object and dies with it (without completing); its getter and
+// setter belong to the target too. Actions (completion, update, sequence callbacks) are
+// owner-bound callbacks: each is given the object it belongs to and is skipped once that
+// object is gone, whatever becomes of the tween. A delayed call's action belongs to its target.
+#include "engine/core/Callback.h"
 #include "engine/core/Math.h"
 
 #include <functional>
@@ -18,9 +22,6 @@ namespace drift {
 
 class Object;
 class Transform;
-namespace detail {
-struct Life;
-}
 
 enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, OutBack };
 // The ease a tween gets unless told otherwise.
@@ -42,8 +43,14 @@ public:
     // Real time ignores the time scale (menus shown while the game is paused).
     Tween& SetUpdate(bool realTime);
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart); // -1 loops forever
-    Tween& OnComplete(std::function<void()> action);
-    Tween& OnUpdate(std::function<void()> action);
+    Tween& OnComplete(Callback<void()> action);
+    Tween& OnUpdate(Callback<void()> action);
+    template <class O, class F> Tween& OnComplete(const O& owner, F&& action) {
+        return OnComplete(Callback<void()>(owner, std::forward<F>(action)));
+    }
+    template <class O, class F> Tween& OnUpdate(const O& owner, F&& action) {
+        return OnUpdate(Callback<void()>(owner, std::forward<F>(action)));
+    }
     // Tweens relative to the start value: the end given is an offset.
     Tween& SetRelative();
 
@@ -52,8 +59,14 @@ public:
     Tween& Join(Tween t);
     Tween& Insert(float at, Tween t);
     Tween& AppendInterval(float seconds);
-    Tween& AppendCallback(std::function<void()> action);
-    Tween& InsertCallback(float at, std::function<void()> action);
+    Tween& AppendCallback(Callback<void()> action);
+    Tween& InsertCallback(float at, Callback<void()> action);
+    template <class O, class F> Tween& AppendCallback(const O& owner, F&& action) {
+        return AppendCallback(Callback<void()>(owner, std::forward<F>(action)));
+    }
+    template <class O, class F> Tween& InsertCallback(float at, const O& owner, F&& action) {
+        return InsertCallback(at, Callback<void()>(owner, std::forward<F>(action)));
+    }
 
     void Pause();
     void Play();

@@ -3,8 +3,8 @@
 // scroll view) runs onClick. A button that is not interactable swallows taps, looks dimmed and
 // runs nothing. While pressed it shows its pressed look: its graphic tinted by pressedColor and
 // scaled by pressedScale.
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "engine/ui/UIEvent.h"
 
 namespace drift {
 
@@ -14,7 +14,7 @@ class Image;
 class Button : public Component {
 public:
     bool interactable = true;
-    UIEvent<> onClick;
+    Event<> onClick;
     Ref<Graphic> targetGraphic; // defaults to the Graphic on the same object
     Color normalColor = Color::White();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};

@@ -5,8 +5,8 @@
 // release a fling faster than flingSpeed turns one page in its direction, otherwise the nearest
 // page wins; the content then eases onto the page in snapDuration seconds of real time.
 // onPageChanged runs with the new page index whenever the current page changes.
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "engine/ui/UIEvent.h"
 
 namespace drift {
 
@@ -20,7 +20,7 @@ public:
     float snapDuration = 0.25f;
     float dragThreshold = 24; // reference pixels before a press becomes a drag
     bool layoutPages = true;  // place the pages at page * pageWidth
-    UIEvent<int> onPageChanged;
+    Event<int> onPageChanged;
 
     int currentPage() const { return page_; }
     int pageCount() const;

@@ -373,9 +373,9 @@ void SoundManager::StopSound(const SoundValue& value) {
                        case GameSound::Lobby:
                            if (bgMusic) {
                                drift::Tweens::Kill(*bgMusic, false);
-                               drift::Ref<drift::AudioSource> music = bgMusic;
-                               bgMusic->FadeTo(0, kMusicFade).OnComplete([music] {
-                                   if (music) music->Stop();
+                               drift::AudioSource* music = bgMusic.get();
+                               music->FadeTo(0, kMusicFade).OnComplete(*music, [music] {
+                                   music->Stop();
                                });
                            }
                            break;

@@ -9,44 +9,33 @@
 // event is raised: one removed is not called afterwards, one added hears the next raise.
 //
 //   events.levelEnded.Subscribe(*this, [this](const LevelEnded& e) { ... });
-#include "engine/core/Object.h"
-#include "game/core/Event.h"
+#include "engine/core/Event.h"
 #include "game/core/Types.h"
 
-#include <functional>
-#include <memory>
 #include <string>
+#include <utility>
 
-// One kind of event: the game's multicast Event with every handler bound to its owner. A handler
-// whose owner is gone is skipped and unsubscribes itself at the next raise.
+// One kind of event: the engine's owner-bound Event carrying an E, under the names the game's
+// services use. A handler whose owner is gone is never called again and is dropped.
 template <class E> class EventChannel {
 public:
-    using Handler = std::function<void(const E&)>;
-    using Token = typename Event<const E&>::Token;
+    using Token = typename drift::Event<const E&>::Id;
 
     EventChannel() = default;
     EventChannel(const EventChannel&) = delete;
     EventChannel& operator=(const EventChannel&) = delete;
 
     // Never 0, so 0 can mean "not subscribed".
-    Token Subscribe(const drift::Object& owner, Handler handler) {
-        auto token = std::make_shared<Token>(0);
-        *token = event_.Subscribe([this, token, owner = drift::Ref<const drift::Object>(&owner),
-                                   handler = std::move(handler)](const E& event) {
-            if (owner)
-                handler(event);
-            else
-                event_.Unsubscribe(*token);
-        });
-        return *token;
+    template <class O, class F> Token Subscribe(const O& owner, F&& handler) {
+        return event_.AddListener(owner, std::forward<F>(handler));
     }
-    bool Unsubscribe(Token token) { return event_.Unsubscribe(token); }
+    bool Unsubscribe(Token token) { return event_.RemoveListener(token); }
     void Raise(const E& event) { event_.Invoke(event); }
-    // Subscriptions not yet dropped (an owner's death is noticed at the next raise).
-    std::size_t SubscriberCount() const { return event_.SubscriberCount(); }
+    // Subscriptions whose owners are alive.
+    std::size_t SubscriberCount() const { return event_.listenerCount(); }
 
 private:
-    Event<const E&> event_;
+    drift::Event<const E&> event_;
 };
 
 // The player pressed play: `level` is the level record's level, `displayLevel` the shown one.

@@ -61,9 +61,8 @@ void LoadingStartManager::Start() {
         FadeOut();
         return;
     }
-    drift::Ref<LoadingStartManager> self(this);
-    imgLoading->FillTo(1, timeLoading).SetEase(drift::kDefaultEase).OnComplete([self] {
-        if (self) self->FadeOut();
+    imgLoading->FillTo(1, timeLoading).SetEase(drift::kDefaultEase).OnComplete(*this, [this] {
+        FadeOut();
     });
 }
 
@@ -74,7 +73,7 @@ void LoadingStartManager::FadeOut() {
         graphics_.push_back({g, g->color.a});
     drift::Tweens::Float(
         *this, [this] { return groupAlpha_; }, [this](float a) { SetGroupAlpha(a); }, 0, kFadeOut)
-        .OnComplete([this] {
+        .OnComplete(*this, [this] {
             if (group) group->SetActive(false);
             drift::Log::Info("Start overlay hidden");
         });

@@ -2,8 +2,8 @@
 // Everything the game remembers about the player between runs, one settings key per value.
 // Every get reads the settings store and every set writes it; nothing is cached here except
 // the level record, so a value survives the process being killed right after it was set.
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "game/core/Event.h"
 #include "game/core/Types.h"
 #include "game/data/DataLevel.h"
 #include "game/data/DataTables.h"
@@ -18,7 +18,7 @@ struct GameDataTables;
 class PlayerDataManager : public drift::Behaviour {
 public:
     // Raised by Profile when coins or keys change.
-    Event<TypeItem> actionUITop;
+    drift::Event<TypeItem> actionUITop;
 
     // The tables the screens reach through this manager. SetTables keeps the bundle alive.
     const DataTexture* dataTexture = nullptr;

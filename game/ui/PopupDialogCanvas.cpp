@@ -12,7 +12,7 @@ void PopupDialogCanvas::Awake() {
     if (isDestroy) return;
     Instance()->Init();
     if (!isShow_) Hide();
-    if (btnClose) btnClose->onClick.AddListener([this] { Hide(); });
+    if (btnClose) btnClose->onClick.AddListener(this, &PopupDialogCanvas::Hide);
 }
 
 void PopupDialogCanvas::Show(const std::string& txt) {
@@ -45,5 +45,5 @@ void PopupDialogCanvas::Build(drift::GameObject& root) {
     Label(&close->gameObject(), "Text", {{0.5f, 0.5f}, {0, 8}, {320, 100}}, "OK", 64, kWhite);
     dialog->btnClose = close;
     // Tapping outside the panel closes the dialog as well.
-    dim->onClick.AddListener([dialog] { dialog->Hide(); });
+    dim->onClick.AddListener(dialog, &PopupDialogCanvas::Hide);
 }

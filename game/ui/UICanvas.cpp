@@ -2,6 +2,8 @@
 
 #include "game/core/GameEvents.h"
 
+#include <algorithm>
+
 void UICanvas::Show(bool _isShown, bool /*isHideMain*/) {
     if (_isShown == isShow) {
         if (isShow && isAutoSetSortingLayer) BringToFront();
@@ -59,9 +61,17 @@ void UICanvas::BringToFront() {
 }
 
 void UICanvas::RunTop(std::vector<Action>* stack) {
-    if (!stack || stack->empty()) return;
+    if (!stack) return;
+    std::erase_if(*stack, [](const Action& a) { return !a; });
+    if (stack->empty()) return;
     // Popped before it runs, so an action that queues another one does not run itself again.
     Action action = std::move(stack->back());
     stack->pop_back();
     action();
+}
+
+std::size_t UICanvas::Pending(const std::vector<Action>* stack) {
+    if (!stack) return 0;
+    return static_cast<std::size_t>(
+        std::count_if(stack->begin(), stack->end(), [](const Action& a) { return bool(a); }));
 }

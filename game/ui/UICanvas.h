@@ -2,16 +2,17 @@
 // The base of every screen and popup of the main scene. Screens are never loaded: they are
 // shown and hidden through Show, which also brings them to the front of their canvas and runs
 // the one-shot actions queued for the next opening or closing.
+#include "engine/core/Callback.h"
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 class UICanvas : public drift::Behaviour {
 public:
-    using Action = std::function<void()>;
+    // Owner-bound: an action whose owner is gone is dropped without running.
+    using Action = drift::Callback<void()>;
 
     // Authored per screen: what closing does to the object, and whether showing brings the
     // screen to the front. Disabling wins over destroying when both are set.
@@ -23,8 +24,9 @@ public:
     // Closes the screen. Screens add their own closing work here; close buttons call it.
     virtual void OnBackPressed();
 
-    // Queues a one-shot action for the next opening or closing. Each opening runs at most one
-    // queued action, the one pushed last; an empty action is ignored.
+    // Queues a one-shot action for the next opening or closing:
+    // `SetActionOpen({*this, [this] { ... }})`. Each opening runs at most one queued action, the
+    // one pushed last whose owner still exists; an empty action is ignored.
     void SetActionOpen(Action action);
     void SetActionClose(Action action);
 
@@ -32,9 +34,9 @@ public:
     // The screen's rectangle, found on first use; null for a screen placed without one.
     drift::RectTransform* Rect();
 
-    // Pending one-shot actions, for screens that need to inspect them.
-    std::size_t PendingOpenActions() const { return _actionOpen ? _actionOpen->size() : 0; }
-    std::size_t PendingCloseActions() const { return _actionClose ? _actionClose->size() : 0; }
+    // Pending one-shot actions (of owners that still exist), for screens that inspect them.
+    std::size_t PendingOpenActions() const { return Pending(_actionOpen.get()); }
+    std::size_t PendingCloseActions() const { return Pending(_actionClose.get()); }
 
 protected:
     // Only what Show recorded: activating the object by other means does not change it.
@@ -46,6 +48,7 @@ protected:
 private:
     void BringToFront();
     static void RunTop(std::vector<Action>* stack);
+    static std::size_t Pending(const std::vector<Action>* stack);
 
     drift::Ref<drift::RectTransform> _rect;
     std::unique_ptr<std::vector<Action>> _actionOpen;

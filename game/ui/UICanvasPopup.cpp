@@ -2,7 +2,7 @@
 
 void UICanvasPopup::Awake() {
     UICanvas::Awake();
-    if (btnBG) btnBG->onClick.AddListener([this] { OnClickBG(); });
+    if (btnBG) btnBG->onClick.AddListener(this, &UICanvasPopup::OnClickBG);
 }
 
 void UICanvasPopup::OnClickBG() {

@@ -74,11 +74,11 @@ void FillKeyStrip(const std::vector<drift::Ref<drift::Image>>& slots, int keys) 
 
 void UiMainLobby::Awake() {
     UICanvas::Awake();
-    if (btnHide) btnHide->onClick.AddListener([this] { OnClickBtnPlay(); });
-    if (btnLuckySpin) btnLuckySpin->onClick.AddListener([this] { OnClickBtnLuckySpin(); });
-    if (btnSkin) btnSkin->onClick.AddListener([this] { OnClickBtnSkin(); });
-    if (btnSetting) btnSetting->onClick.AddListener([this] { OnClickBtnSetting(); });
-    if (btnGift) btnGift->onClick.AddListener([this] { OnClickBtnGift(); });
+    if (btnHide) btnHide->onClick.AddListener(this, &UiMainLobby::OnClickBtnPlay);
+    if (btnLuckySpin) btnLuckySpin->onClick.AddListener(this, &UiMainLobby::OnClickBtnLuckySpin);
+    if (btnSkin) btnSkin->onClick.AddListener(this, &UiMainLobby::OnClickBtnSkin);
+    if (btnSetting) btnSetting->onClick.AddListener(this, &UiMainLobby::OnClickBtnSetting);
+    if (btnGift) btnGift->onClick.AddListener(this, &UiMainLobby::OnClickBtnGift);
 }
 
 void UiMainLobby::Show(bool isShown, bool isHideMain) {

@@ -26,12 +26,11 @@ int CurrentKeys() {
 
 void UiTop::Awake() {
     UICanvas::Awake();
-    if (btnSetting) btnSetting->onClick.AddListener([this] { OnClickBtnSetting(); });
-    if (btnSelectLevel) btnSelectLevel->onClick.AddListener([this] { OnClickBtnSelectLevel(); });
+    if (btnSetting) btnSetting->onClick.AddListener(this, &UiTop::OnClickBtnSetting);
+    if (btnSelectLevel) btnSelectLevel->onClick.AddListener(this, &UiTop::OnClickBtnSelectLevel);
     if (auto* gm = GameManager::Instance; gm && gm->GetPlayerDataManager()) {
         subscribedTo_ = gm->GetPlayerDataManager();
-        actionToken_ =
-            subscribedTo_->actionUITop.Subscribe([this](TypeItem type) { OnActionUITop(type); });
+        actionToken_ = subscribedTo_->actionUITop.AddListener(this, &UiTop::OnActionUITop);
     }
     tmpCoin = CurrentGold();
     if (txtGold) txtGold->SetText(std::to_string(tmpCoin));
@@ -39,7 +38,7 @@ void UiTop::Awake() {
 }
 
 void UiTop::OnDestroy() {
-    if (subscribedTo_) subscribedTo_->actionUITop.Unsubscribe(actionToken_);
+    if (subscribedTo_) subscribedTo_->actionUITop.RemoveListener(actionToken_);
     subscribedTo_.reset();
     actionToken_ = 0;
 }
@@ -89,7 +88,7 @@ void UiTop::SetTextCoin(int coin) {
                     },
                     1.0f, kCoinCountSeconds)
                     .SetUpdate(true)
-                    .OnComplete([this] {
+                    .OnComplete(*this, [this] {
                         tmpCoin = CurrentGold();
                         if (txtGold) txtGold->SetText(std::to_string(tmpCoin));
                     });

@@ -13,7 +13,7 @@ void WaitingCanvas::Awake() {
     if (!isShow_) Hide();
 }
 
-void WaitingCanvas::Show(const std::string& txt, std::function<void()> timeoutAction,
+void WaitingCanvas::Show(const std::string& txt, drift::Callback<void()> timeoutAction,
                          float timeout) {
     isShow_ = true;
     timeOutDisposable.Kill(false);

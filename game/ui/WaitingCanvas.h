@@ -5,7 +5,6 @@
 #include "engine/ui/Graphic.h"
 #include "game/core/Singleton.h"
 
-#include <functional>
 #include <string>
 
 class WaitingCanvas : public Singleton<WaitingCanvas> {
@@ -23,7 +22,8 @@ public:
     bool HasPendingTimeOut() const { return timeOutDisposable.IsActive(); }
 
     void Awake() override;
-    void Show(const std::string& txt, std::function<void()> timeoutAction = nullptr,
+    // The time-out action is owner-bound: `Show("", {*this, [this] { ... }})`.
+    void Show(const std::string& txt, drift::Callback<void()> timeoutAction = nullptr,
               float timeout = kDefaultTimeout);
     void Hide();
 

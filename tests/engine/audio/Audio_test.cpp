@@ -93,7 +93,7 @@ TEST_F(SilentAudio, VolumeFadesRunOnTweensAndCanBeCancelled) {
     EXPECT_LT(source->volume, 1.0f);
     Seconds(0.6f);
     EXPECT_FLOAT_EQ(source->volume, 1);
-    source->FadeTo(0, 1).OnComplete([this] { source->Stop(); });
+    source->FadeTo(0, 1).OnComplete(*source, [this] { source->Stop(); });
     Seconds(0.3f);
     Tweens::Kill(*source); // new music cancels a fade-out without its completion
     Seconds(1);

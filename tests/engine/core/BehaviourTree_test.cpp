@@ -1,5 +1,6 @@
 // Behaviour-tree timing, with the two-gun script as the reference rhythm.
 #include "engine/core/BehaviourTree.h"
+#include "engine/core/Object.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,13 @@ struct Shot {
 };
 
 TEST(BehaviourTree, TwoGunsKeepTheirRhythm) {
+    GameObject enemy("enemy"); // owns the actions
     std::vector<Shot> shots;
     double now = 0;
     auto shoot = [&](std::string what) {
-        return BT::Action("Shoot", [&shots, &now, what] { shots.push_back({what, now}); });
+        return BT::Action(enemy, "Shoot", [&shots, &now, what] { shots.push_back({what, now}); });
     };
-    auto face = [](const char* label) { return BT::Action(label, [] {}); };
+    auto face = [&](const char* label) { return BT::Action(enemy, label, [] {}); };
 
     BT::Tree gun1(BT::Sequence("sequence", {face("Move up"), shoot("1 UP"), BT::Wait(1.0f),
                                             face("Move right"), shoot("1 RIGHT"), BT::Wait(1.0f)}));
@@ -30,7 +32,7 @@ TEST(BehaviourTree, TwoGunsKeepTheirRhythm) {
     BT::Tree gun2(BT::Sequence(
         "sequence",
         {BT::Selector("selector",
-                      {BT::Sequence({BT::Condition(" 1",
+                      {BT::Sequence({BT::Condition(enemy, " 1",
                                                    [&] {
                                                        const bool was = isDelay;
                                                        isDelay = false;
@@ -64,16 +66,17 @@ TEST(BehaviourTree, TwoGunsKeepTheirRhythm) {
 }
 
 TEST(BehaviourTree, SequenceResumesTheChildThatAnsweredContinue) {
+    GameObject enemy("enemy");
     std::vector<std::string> calls;
     int pending = 2;
     BT::Tree tree(BT::Sequence({
-        BT::Action("first", [&] { calls.push_back("first"); }),
-        BT::Action("slow",
+        BT::Action(enemy, "first", [&] { calls.push_back("first"); }),
+        BT::Action(enemy, "slow",
                    [&] {
                        calls.push_back("slow");
                        return pending-- > 0 ? BT::Status::Continue : BT::Status::Success;
                    }),
-        BT::Action("last", [&] { calls.push_back("last"); }),
+        BT::Action(enemy, "last", [&] { calls.push_back("last"); }),
     }));
     EXPECT_EQ(tree.Tick(0.02f), BT::Status::Continue);
     EXPECT_EQ(tree.Tick(0.02f), BT::Status::Continue);
@@ -84,15 +87,16 @@ TEST(BehaviourTree, SequenceResumesTheChildThatAnsweredContinue) {
 }
 
 TEST(BehaviourTree, FailuresSelectorsAndEmptyTrees) {
+    GameObject enemy("enemy");
     int fallback = 0;
     BT::Tree tree(BT::Selector({
-        BT::Sequence({BT::Condition([] { return false; }), BT::Action([] {})}),
-        BT::Action([&] { ++fallback; }),
+        BT::Sequence({BT::Condition(enemy, [] { return false; }), BT::Action(enemy, [] {})}),
+        BT::Action(enemy, [&] { ++fallback; }),
     }));
     EXPECT_EQ(tree.Tick(0.02f), BT::Status::Success);
     EXPECT_EQ(fallback, 1);
 
-    BT::Tree failing(BT::Sequence({BT::Action([] { return BT::Status::Failure; })}));
+    BT::Tree failing(BT::Sequence({BT::Action(enemy, [] { return BT::Status::Failure; })}));
     EXPECT_EQ(failing.Tick(0.02f), BT::Status::Failure);
     EXPECT_EQ(BT::Tree().Tick(0.02f), BT::Status::Failure);
 }

@@ -244,7 +244,7 @@ TEST_F(EngineTest, SceneUnloadCompletesOnALaterFrameAndSurvivorsStay) {
 
     auto op = engine.UnloadSceneAsync(1);
     bool reported = false;
-    op->completed = [&] { reported = true; };
+    op->completed = {*GameObject::Find("survivor"), [&] { reported = true; }};
     EXPECT_NE(GameObject::FindWithTag("PlayBlock"), nullptr);
     engine.Step(1.0f / 60);
     EXPECT_TRUE(op->isDone);

@@ -27,7 +27,9 @@ TEST_F(TweenTest, TweensCompleteKillAndDieWithTheirTarget) {
     auto& t = owner->gameObject().transform();
     t.SetPosition({0, 0, 0});
     int completed = 0;
-    Tweens::Move(t, {10, 0, 0}, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+    Tweens::Move(t, {10, 0, 0}, 0.5f).SetEase(Ease::Linear).OnComplete(*owner, [&] {
+        ++completed;
+    });
     engine.StepFrames(15); // a quarter second
     EXPECT_NEAR(t.position().x, 5.0f, 0.4f);
     engine.StepFrames(20);
@@ -35,14 +37,14 @@ TEST_F(TweenTest, TweensCompleteKillAndDieWithTheirTarget) {
     EXPECT_EQ(completed, 1);
 
     // Killing without completing leaves the value where it is; completing jumps to the end.
-    Tweens::Move(t, {20, 0, 0}, 1.0f).OnComplete([&] { ++completed; });
+    Tweens::Move(t, {20, 0, 0}, 1.0f).OnComplete(*owner, [&] { ++completed; });
     engine.StepFrames(6);
     const float midway = t.position().x;
     EXPECT_EQ(Tweens::Kill(t, false), 1);
     engine.StepFrames(6);
     EXPECT_FLOAT_EQ(t.position().x, midway);
     EXPECT_EQ(completed, 1);
-    Tweens::Move(t, {30, 0, 0}, 1.0f).OnComplete([&] { ++completed; });
+    Tweens::Move(t, {30, 0, 0}, 1.0f).OnComplete(*owner, [&] { ++completed; });
     Tweens::Kill(t, true);
     EXPECT_FLOAT_EQ(t.position().x, 30.0f);
     EXPECT_EQ(completed, 2);
@@ -63,7 +65,7 @@ TEST_F(TweenTest, SequencesLoopAndRealTimeTweensIgnoreThePause) {
     seq.Append(Tweens::Float(
                    *owner, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.1f)
                    .SetEase(Ease::Linear))
-        .AppendCallback([&] { ++laps; })
+        .AppendCallback(*owner, [&] { ++laps; })
         .SetLoops(3);
     engine.StepFrames(30);
     EXPECT_EQ(laps, 3);

@@ -39,7 +39,7 @@ protected:
     }
     Button* CountingButton(GameObject* o, int& clicks) {
         auto* b = o->AddComponent<Button>();
-        b->onClick.AddListener([&clicks] { ++clicks; });
+        b->onClick.AddListener(*b, [&clicks] { ++clicks; });
         return b;
     }
     // Screen pixels (y up) of a canvas point at 540 x 960.
@@ -123,7 +123,7 @@ TEST_F(Widgets, DimmedBackgroundCatchesTapsAroundThePopupOnly) {
         auto* popup = MakeCanvas(5);
         CountingButton(Widget(popup, {540, 960}, {600, 400}, "panel"), ok);
         Button* bg = CreateDimmedBackground(*popup, 0.7f);
-        bg->onClick.AddListener([&] { ++closed; });
+        bg->onClick.AddListener(*bg, [&] { ++closed; });
         EXPECT_EQ(popup->children().front()->name(), "BG");
     });
     Tap({540, 960});
@@ -137,7 +137,7 @@ TEST_F(Widgets, KeyboardSwipesAndThrowingHandlersDoNotDisturbTheUi) {
     Button* button = nullptr;
     test::LoadScene(engine, [&] {
         button = CountingButton(Widget(MakeCanvas(), {540, 960}, {1080, 1920}), clicks);
-        button->onClick.AddListener([] { throw std::runtime_error("boom"); });
+        button->onClick.AddListener(*button, [] { throw std::runtime_error("boom"); });
     });
     Touch({540, 960}, TouchPhase::Began, kSyntheticFingerBase);
     Touch({540, 960}, TouchPhase::Ended, kSyntheticFingerBase);
@@ -164,7 +164,7 @@ protected:
                 auto* page = Widget(content, {540, 300}, {1080, 600}, "page");
                 if (i == 1) CountingButton(page, pageClicks);
             }
-            snap->onPageChanged.AddListener([this](int p) { changes.push_back(p); });
+            snap->onPageChanged.AddListener(*snap, [this](int p) { changes.push_back(p); });
         });
         engine.StepFrames(2);
     }

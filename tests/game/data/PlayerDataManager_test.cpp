@@ -132,7 +132,7 @@ TEST_F(PlayerDataTest, WalletEvents) {
     PlayerDataManager data;
     Profile profile(data);
     std::vector<TypeItem> raised;
-    data.actionUITop.Subscribe([&](TypeItem item) { raised.push_back(item); });
+    data.actionUITop.AddListener(data, [&](TypeItem item) { raised.push_back(item); });
 
     profile.AddGold(50, "end_game");
     EXPECT_EQ(raised, std::vector<TypeItem>{TypeItem::Coin});

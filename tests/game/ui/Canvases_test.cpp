@@ -24,7 +24,7 @@ TEST_F(ScreenTest, ShowingAShownScreenOnlyBringsItToTheFront) {
     b->Show(true);
     ASSERT_EQ(b->transform().GetSiblingIndex(), 1);
     int opened = 0;
-    a->SetActionOpen([&] { ++opened; });
+    a->SetActionOpen({*a, [&] { ++opened; }});
 
     a->Show(true);
     EXPECT_EQ(opened, 0) << "no queued action runs for a screen that was already shown";
@@ -39,11 +39,11 @@ TEST_F(ScreenTest, ShowingAShownScreenOnlyBringsItToTheFront) {
 TEST_F(ScreenTest, EachOpeningAndClosingRunsTheLastQueuedActionOnly) {
     UICanvas* screen = MakeScreen("S");
     std::vector<std::string> ran;
-    screen->SetActionOpen([&] { ran.push_back("open1"); });
-    screen->SetActionOpen([&] { ran.push_back("open2"); });
+    screen->SetActionOpen({*screen, [&] { ran.push_back("open1"); }});
+    screen->SetActionOpen({*screen, [&] { ran.push_back("open2"); }});
     screen->SetActionOpen(nullptr); // ignored
-    screen->SetActionClose([&] { ran.push_back("close1"); });
-    screen->SetActionClose([&] { ran.push_back("close2"); });
+    screen->SetActionClose({*screen, [&] { ran.push_back("close1"); }});
+    screen->SetActionClose({*screen, [&] { ran.push_back("close2"); }});
 
     screen->Show(true);
     EXPECT_TRUE(screen->gameObject().activeSelf());
@@ -54,13 +54,24 @@ TEST_F(ScreenTest, EachOpeningAndClosingRunsTheLastQueuedActionOnly) {
     screen->Show(true);
     EXPECT_EQ(ran, (std::vector<std::string>{"open2", "close2", "open1", "close1"}));
     EXPECT_TRUE(screen->IsShow());
+
+    // An action whose owner is gone is dropped; the one queued before it runs instead.
+    GameObject* caller = GameObject::Create("caller");
+    screen->Show(false);
+    screen->SetActionOpen({*screen, [&] { ran.push_back("open3"); }});
+    screen->SetActionOpen({*caller, [&] { ran.push_back("gone"); }});
+    Object::Destroy(caller);
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(screen->PendingOpenActions(), 1u);
+    screen->Show(true);
+    EXPECT_EQ(ran.back(), "open3");
 }
 
 TEST_F(ScreenTest, ShownStateIsOnlyWhatShowRecorded) {
     UICanvas* screen = MakeScreen("S", /*active=*/true);
     EXPECT_FALSE(screen->IsShow()) << "an active object does not count as shown";
     int opened = 0;
-    screen->SetActionOpen([&] { ++opened; });
+    screen->SetActionOpen({*screen, [&] { ++opened; }});
     screen->Show(true);
     EXPECT_EQ(opened, 1);
 }

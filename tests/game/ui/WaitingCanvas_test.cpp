@@ -16,9 +16,9 @@ TEST_F(WaitingCanvasTest, SecondShowLeavesOnlyItsOwnTimeOut) {
     ASSERT_NE(waiting, nullptr) << "built from its template";
     EXPECT_FALSE(waiting->gameObject().activeSelf()) << "created hidden";
     int first = 0, second = 0;
-    waiting->Show("", [&] { ++first; });
+    waiting->Show("", {*waiting, [&] { ++first; }});
     Seconds(10);
-    waiting->Show("wait", [&] { ++second; });
+    waiting->Show("wait", {*waiting, [&] { ++second; }});
     EXPECT_EQ(waiting->text->text, "wait");
     Seconds(14.5f);
     EXPECT_TRUE(waiting->isShow()) << "the first time-out was cancelled";
@@ -32,8 +32,7 @@ TEST_F(WaitingCanvasTest, SecondShowLeavesOnlyItsOwnTimeOut) {
 TEST_F(WaitingCanvasTest, HideBeforeTheTimeOutCancelsItsAction) {
     WaitingCanvas* waiting = WaitingCanvas::Instance();
     int fired = 0;
-    waiting->Show(
-        "", [&] { ++fired; }, 2.0f);
+    waiting->Show("", {*waiting, [&] { ++fired; }}, 2.0f);
     Seconds(1);
     waiting->Hide();
     EXPECT_FALSE(waiting->HasPendingTimeOut());

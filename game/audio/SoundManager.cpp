@@ -16,63 +16,6 @@ namespace {
 template <class... F> struct Overload : F... { using F::operator()...; };
 template <class... F> Overload(F...) -> Overload<F...>;
 
-std::string_view Name(GameSound v) {
-    switch (v) {
-    case GameSound::BGM:
-        return "BGM";
-    case GameSound::BGM_BONUS:
-        return "BGM_BONUS";
-    case GameSound::BGM_BONUS_2:
-        return "BGM_BONUS_2";
-    case GameSound::Footstep:
-        return "Footstep";
-    case GameSound::Spin:
-        return "Spin";
-    case GameSound::Lobby:
-        return "Lobby";
-    }
-    return "";
-}
-std::string_view Name(Other v) {
-    switch (v) {
-    case Other::MineExplode:
-        return "MineExplode";
-    case Other::FireExtinguished:
-        return "FireExtinguished";
-    case Other::ObjectExploded:
-        return "ObjectExploded";
-    }
-    return "";
-}
-std::string_view Name(BreakableObjectSound v) {
-    switch (v) {
-    case BreakableObjectSound::Metal:
-        return "Metal";
-    case BreakableObjectSound::Wood:
-        return "Wood";
-    case BreakableObjectSound::Rock:
-        return "Rock";
-    }
-    return "";
-}
-std::string_view Name(TypeSoundIngame v) {
-    switch (v) {
-    case TypeSoundIngame::NONE:
-        return "NONE";
-    case TypeSoundIngame::PICK_COIN:
-        return "PICK_COIN";
-    case TypeSoundIngame::COLLECT_SPEED:
-        return "COLLECT_SPEED";
-    }
-    return "";
-}
-std::string_view Name(WeaponType) {
-    return "NONE";
-}
-std::string_view Name(LevelResult v) {
-    return LevelResultName(v);
-}
-
 [[noreturn]] void NotSupported(const SoundValue& value) {
     throw std::invalid_argument(fmt::format("{} is not supported", SoundValueName(value)));
 }
@@ -89,7 +32,7 @@ drift::AudioSource* AddSource(drift::GameObject& root, const char* name, const c
 } // namespace
 
 std::string SoundValueName(const SoundValue& value) {
-    return std::visit([](auto v) { return std::string(Name(v)); }, value);
+    return std::visit([](auto v) { return std::string(drift::EnumName(v)); }, value);
 }
 
 SoundManager& SoundManager::BuildInto(drift::GameObject& root) {
@@ -306,7 +249,7 @@ void SoundManager::PlaySoundOverTime() {
 void SoundManager::PlaySoundCollectible(TypeSoundIngame type) {
     const int index = static_cast<int>(type) - 1;
     if (index < 0 || index >= static_cast<int>(soundData.ListAudioCollects.size())) {
-        drift::Log::Warn("SoundManager: no collect sound for {}", Name(type));
+        drift::Log::Warn("SoundManager: no collect sound for {}", drift::EnumName(type));
         return;
     }
     PlayOneShot(soundData.ListAudioCollects[static_cast<std::size_t>(index)], 1.0f);

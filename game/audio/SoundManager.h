@@ -18,6 +18,34 @@ enum class TypeSoundIngame { NONE = 0, PICK_COIN = 1, COLLECT_SPEED = 2 };
 // Weapons have no sounds of their own; stopping one stops the effects source.
 enum class WeaponType { NONE = 0 };
 
+constexpr auto EnumNamesOf(GameSound) {
+    return drift::EnumNameTable<GameSound>({{GameSound::BGM, "BGM"},
+                                            {GameSound::BGM_BONUS, "BGM_BONUS"},
+                                            {GameSound::BGM_BONUS_2, "BGM_BONUS_2"},
+                                            {GameSound::Footstep, "Footstep"},
+                                            {GameSound::Spin, "Spin"},
+                                            {GameSound::Lobby, "Lobby"}});
+}
+constexpr auto EnumNamesOf(Other) {
+    return drift::EnumNameTable<Other>({{Other::MineExplode, "MineExplode"},
+                                        {Other::FireExtinguished, "FireExtinguished"},
+                                        {Other::ObjectExploded, "ObjectExploded"}});
+}
+constexpr auto EnumNamesOf(BreakableObjectSound) {
+    return drift::EnumNameTable<BreakableObjectSound>({{BreakableObjectSound::Metal, "Metal"},
+                                                       {BreakableObjectSound::Wood, "Wood"},
+                                                       {BreakableObjectSound::Rock, "Rock"}});
+}
+constexpr auto EnumNamesOf(TypeSoundIngame) {
+    return drift::EnumNameTable<TypeSoundIngame>(
+        {{TypeSoundIngame::NONE, "NONE"},
+         {TypeSoundIngame::PICK_COIN, "PICK_COIN"},
+         {TypeSoundIngame::COLLECT_SPEED, "COLLECT_SPEED"}});
+}
+constexpr auto EnumNamesOf(WeaponType) {
+    return drift::EnumNameTable<WeaponType>({{WeaponType::NONE, "NONE"}});
+}
+
 // Any of the values PlayFxSound and StopSound are given.
 using SoundValue =
     std::variant<GameSound, LevelResult, Other, TypeSoundIngame, BreakableObjectSound, WeaponType>;

@@ -311,7 +311,7 @@ void GameManager::ShowInGameBars(bool baitAnimation) {
 }
 
 void GameManager::OpenChestKey(const RewardEndGame& reward) {
-    drift::Log::Info("Chest of keys with reward {} {}", TypeEquipmentName(reward.Type), reward.Id);
+    drift::Log::Info("Chest of keys with reward {} {}", drift::EnumName(reward.Type), reward.Id);
     if (uiController) uiController->OpenPopupChestKey(reward);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Types shared across the game. Values are stored and compared as integers, so the numbers
 // given here must never change.
-#include <string_view>
+#include "engine/core/EnumNames.h"
 
 // The states of the game's state machine.
 enum class GameState { LOBBY = 0, REVIVE = 1, IN_GAME = 2, END_GAME = 3 };
@@ -36,72 +36,36 @@ enum class RewardAdStatus {
     NoVideoNoInterstitialReward = 3
 };
 
-constexpr std::string_view TypeEquipmentName(TypeEquipment type) {
-    switch (type) {
-    case TypeEquipment::HAT:
-        return "HAT";
-    case TypeEquipment::SKIN:
-        return "SKIN";
-    case TypeEquipment::PET:
-        return "PET";
-    case TypeEquipment::SKILL:
-        return "SKILL";
-    }
-    return "";
+// Names of the values, as logs and stored keys spell them (see engine/core/EnumNames.h).
+constexpr auto EnumNamesOf(GameState) {
+    return drift::EnumNameTable<GameState>({{GameState::LOBBY, "LOBBY"},
+                                            {GameState::REVIVE, "REVIVE"},
+                                            {GameState::IN_GAME, "IN_GAME"},
+                                            {GameState::END_GAME, "END_GAME"}});
 }
-
-constexpr std::string_view LevelTypeName(LevelType type) {
-    switch (type) {
-    case LevelType::Bonus:
-        return "Bonus";
-    case LevelType::Tutorial:
-        return "Tutorial";
-    case LevelType::NormalLevel:
-        return "NormalLevel";
-    }
-    return "";
+constexpr auto EnumNamesOf(LevelResult) {
+    return drift::EnumNameTable<LevelResult>({{LevelResult::NotDecided, "NotDecided"},
+                                              {LevelResult::Win, "Win"},
+                                              {LevelResult::Lose, "Lose"}});
 }
-
-constexpr std::string_view GameStateName(GameState state) {
-    switch (state) {
-    case GameState::LOBBY:
-        return "LOBBY";
-    case GameState::REVIVE:
-        return "REVIVE";
-    case GameState::IN_GAME:
-        return "IN_GAME";
-    case GameState::END_GAME:
-        return "END_GAME";
-    }
-    return "";
+constexpr auto EnumNamesOf(LevelType) {
+    return drift::EnumNameTable<LevelType>({{LevelType::Bonus, "Bonus"},
+                                            {LevelType::Tutorial, "Tutorial"},
+                                            {LevelType::NormalLevel, "NormalLevel"}});
 }
-
-constexpr std::string_view LevelResultName(LevelResult result) {
-    switch (result) {
-    case LevelResult::NotDecided:
-        return "NotDecided";
-    case LevelResult::Win:
-        return "Win";
-    case LevelResult::Lose:
-        return "Lose";
-    }
-    return "";
+constexpr auto EnumNamesOf(MovingDirection) {
+    return drift::EnumNameTable<MovingDirection>({{MovingDirection::STAY, "STAY"},
+                                                  {MovingDirection::LEFT, "LEFT"},
+                                                  {MovingDirection::RIGHT, "RIGHT"},
+                                                  {MovingDirection::UP, "UP"},
+                                                  {MovingDirection::DOWN, "DOWN"}});
 }
-
-constexpr std::string_view MovingDirectionName(MovingDirection direction) {
-    switch (direction) {
-    case MovingDirection::STAY:
-        return "STAY";
-    case MovingDirection::LEFT:
-        return "LEFT";
-    case MovingDirection::RIGHT:
-        return "RIGHT";
-    case MovingDirection::UP:
-        return "UP";
-    case MovingDirection::DOWN:
-        return "DOWN";
-    }
-    return "";
+// Part of the stored item keys: never change these.
+constexpr auto EnumNamesOf(TypeEquipment) {
+    return drift::EnumNameTable<TypeEquipment>({{TypeEquipment::HAT, "HAT"},
+                                                {TypeEquipment::SKIN, "SKIN"},
+                                                {TypeEquipment::PET, "PET"},
+                                                {TypeEquipment::SKILL, "SKILL"}});
 }
 
 // One prize of a reward chain: the item, the steps that earn it and the coins paid instead

@@ -69,7 +69,7 @@ std::optional<DataLevel> DataLevel::FromJson(std::string_view text) {
 
 std::string DataLevel::ToString() const {
     return fmt::format("{}: {}, {}: {}, {}: {}, {}: {}, {}: {}, {}: {}, {}: {}", "level", level,
-                       "levelType", LevelTypeName(levelType), "levelCountToBonus",
+                       "levelType", drift::EnumName(levelType), "levelCountToBonus",
                        levelCountToBonus, "bonusStepInterstitialIndex", bonusStepInterstitialIndex,
                        "bonusLevelIndex", bonusLevelIndex, "displayLevel", displayLevel,
                        "isKeyCollected", isKeyCollected ? "True" : "False");

@@ -28,9 +28,7 @@ std::string KindLower(TypeEquipment type) {
 
 TypeEquipment ReadTypeEquipment(const JsonNode& node) {
     std::string name = node.AsString();
-    for (TypeEquipment t :
-         {TypeEquipment::HAT, TypeEquipment::SKIN, TypeEquipment::PET, TypeEquipment::SKILL})
-        if (name == TypeEquipmentName(t)) return t;
+    if (auto type = drift::EnumFromName<TypeEquipment>(name)) return *type;
     node.Fail(fmt::format("unknown item kind \"{}\" (known: HAT, SKIN, PET, SKILL)", name));
 }
 
@@ -40,7 +38,7 @@ int ReadItemId(const JsonNode& node, TypeEquipment type, const DataTexture& item
     int count = items.Count(type);
     if (id < first || id >= count)
         node.Fail(fmt::format("{} id {} is outside the {} icon list (ids {} to {})",
-                              TypeEquipmentName(type), id, KindLower(type), first, count - 1));
+                              drift::EnumName(type), id, KindLower(type), first, count - 1));
     return id;
 }
 
@@ -174,7 +172,7 @@ DataShopSkin ParseShop(const JsonSource& src, const DataTexture& items,
             d.idSkin = ReadItemId(idNode, type, items);
             if (!seen.insert(d.idSkin).second)
                 idNode.Fail(
-                    fmt::format("{} {} has a second shop row", TypeEquipmentName(type), d.idSkin));
+                    fmt::format("{} {} has a second shop row", drift::EnumName(type), d.idSkin));
             d.typeUnlock = ReadUnlock(row.Field("typeUnlock"));
             d.numberVideoUnlock = row.Int("numberVideoUnlock", 0, kAny);
             d.numberCoinUnlock = row.Int("numberCoinUnlock", 0, kAny);
@@ -195,7 +193,7 @@ DataShopSkin ParseShop(const JsonSource& src, const DataTexture& items,
                     row.Field("typeUnlock")
                         .Fail(fmt::format("{} {} is offered through the wheel (SPIN) but no wheel "
                                           "slice or milestone gives it",
-                                          TypeEquipmentName(type), d.idSkin));
+                                          drift::EnumName(type), d.idSkin));
             }
             out.push_back(d);
         }
@@ -356,8 +354,8 @@ DataNotification DataTableLoader::ParseDataNotification(std::string text, const 
     if (!dict.Has("Spin"))
         dict.Fail("missing field \"Spin\": the reminders draw their texts from it");
     DataNotification n;
-    for (TypeNoti type : {TypeNoti::None, TypeNoti::Spin, TypeNoti::Open_App}) {
-        auto entry = dict.OptionalField(std::string(TypeNotiName(type)));
+    for (TypeNoti type : drift::EnumValues<TypeNoti>()) {
+        auto entry = dict.OptionalField(std::string(drift::EnumName(type)));
         if (!entry) continue;
         entry->ExpectOnlyFields({"ListTitles", "ListContents"});
         DataNoti texts;

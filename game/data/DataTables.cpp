@@ -121,29 +121,3 @@ const DataNoti* DataNotification::Get(TypeNoti type) const {
     auto it = DictDataNoti.find(type);
     return it == DictDataNoti.end() ? nullptr : &it->second;
 }
-
-std::string_view TypeGiftName(TypeGift type) {
-    switch (type) {
-    case TypeGift::GOLD:
-        return "GOLD";
-    case TypeGift::HAT:
-        return "HAT";
-    case TypeGift::SKIN:
-        return "SKIN";
-    case TypeGift::PET:
-        return "PET";
-    }
-    return "";
-}
-
-std::string_view TypeNotiName(TypeNoti type) {
-    switch (type) {
-    case TypeNoti::None:
-        return "None";
-    case TypeNoti::Spin:
-        return "Spin";
-    case TypeNoti::Open_App:
-        return "Open_App";
-    }
-    return "";
-}

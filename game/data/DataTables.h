@@ -134,5 +134,14 @@ struct DataNotification {
     const DataNoti* Get(TypeNoti type) const;
 };
 
-std::string_view TypeGiftName(TypeGift type);
-std::string_view TypeNotiName(TypeNoti type);
+constexpr auto EnumNamesOf(TypeGift) {
+    return drift::EnumNameTable<TypeGift>({{TypeGift::GOLD, "GOLD"},
+                                           {TypeGift::HAT, "HAT"},
+                                           {TypeGift::SKIN, "SKIN"},
+                                           {TypeGift::PET, "PET"}});
+}
+// The keys of the notification table.
+constexpr auto EnumNamesOf(TypeNoti) {
+    return drift::EnumNameTable<TypeNoti>(
+        {{TypeNoti::None, "None"}, {TypeNoti::Spin, "Spin"}, {TypeNoti::Open_App, "Open_App"}});
+}

@@ -29,13 +29,13 @@ void PlayerDataManager::SetTables(std::shared_ptr<const GameDataTables> tables) 
 }
 
 std::string PlayerDataManager::KeyUnlockSkin(TypeEquipment type, int id) {
-    return "DataTypeSkin" + std::string(TypeEquipmentName(type)) + std::to_string(id);
+    return "DataTypeSkin" + std::string(drift::EnumName(type)) + std::to_string(id);
 }
 std::string PlayerDataManager::KeyEquipSkin(TypeEquipment type) {
-    return "DataEquipSkin" + std::string(TypeEquipmentName(type));
+    return "DataEquipSkin" + std::string(drift::EnumName(type));
 }
 std::string PlayerDataManager::KeyNumberWatchVideoSkin(TypeEquipment type, int id) {
-    return "DataNumberWatchVideo" + std::string(TypeEquipmentName(type)) + std::to_string(id);
+    return "DataNumberWatchVideo" + std::string(drift::EnumName(type)) + std::to_string(id);
 }
 
 int PlayerDataManager::GetGold() {

@@ -200,7 +200,7 @@ void UiMainLobby::OnRewardGift(int /*amount*/) {
             dialog->Show(name.empty() ? "A new item!" : "New item: " + name + "!");
         }
         data->SetUnlockSkin(item->Type, item->Id);
-        drift::Log::Info("Gift: {} {}", TypeEquipmentName(item->Type), item->Id);
+        drift::Log::Info("Gift: {} {}", drift::EnumName(item->Type), item->Id);
         return;
     }
     const int coins = drift::Random::Range(kGiftCoinsMin, kGiftCoinsEnd);

@@ -27,7 +27,7 @@ TEST(Player, SlidesUntilAWallAndSnapsOntoTheLastCell) {
                 {MovingDirection::RIGHT, {5, 5}}};
     for (const auto& step : path) {
         ASSERT_TRUE(b.Move(step.move));
-        EXPECT_TRUE(AtCell(b, step.cell)) << MovingDirectionName(step.move);
+        EXPECT_TRUE(AtCell(b, step.cell)) << drift::EnumName(step.move);
         EXPECT_EQ(b.speed(), 0);
         EXPECT_EQ(b.player->lastPlayBlockStandingIn->transform().position(),
                   b.CellCentre(step.cell));

@@ -103,8 +103,7 @@ public:
     R operator()(A... args) const {
         if (!alive()) {
             Release();
-            if constexpr (!std::is_void_v<R>) return R{};
-            else return;
+            return R(); // nothing, or the value's default
         }
         return fn_(std::forward<A>(args)...);
     }

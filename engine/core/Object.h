@@ -179,7 +179,8 @@ namespace detail {
 // Whether T (or a class between it and Component) overrides a frame hook: naming the member
 // through T gives a pointer to a member of the class that declared it last.
 template <class T>
-inline constexpr bool kOverridesUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+inline constexpr bool kOverridesUpdate =
+    !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
 template <class T>
 inline constexpr bool kOverridesLateUpdate =
     !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;

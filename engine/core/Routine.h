@@ -31,6 +31,10 @@ class Behaviour;
 namespace detail {
 struct Life;
 struct RoutineEntry;
+// The object a member coroutine is called on, when it is a (non-const) Behaviour.
+template <class Self>
+concept BehaviourSelf = std::is_convertible_v < std::remove_reference_t<Self>
+*, Behaviour* > ;
 } // namespace detail
 
 enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, FixedStep, EndOfFrame, Until };
@@ -41,12 +45,12 @@ public:
         // The first parameter of a member coroutine is the object it was called on. Pointers
         // are compared because a lambda's own type is still incomplete inside its body, and
         // the reference removed because GCC deduces Self as one.
-        template <class Self, class... P>
-        requires std::is_convertible_v<std::remove_reference_t<Self>*, Behaviour*>
+        template <detail::BehaviourSelf Self, class... P>
         promise_type(Self& self, P&...) : owner(&self) {}
         template <class... P> promise_type(P&...) {
-            static_assert(sizeof...(P) != sizeof...(P), "a Routine is a non-const member function of a "
-                                            "Behaviour; lambdas and free functions cannot be one");
+            static_assert(sizeof...(P) != sizeof...(P), "a Routine is a non-const member function "
+                                                        "of a Behaviour; lambdas and free "
+                                                        "functions cannot be one");
         }
 
         Behaviour* owner = nullptr;

@@ -112,7 +112,9 @@ class StartsOnDestroy : public Behaviour {
 public:
     Ref<Lasting> sibling;
     Behaviour::RoutineId started = 99;
-    void OnDestroy() override { started = sibling ? sibling->StartRoutine(sibling->Ticking(100)) : 0; }
+    void OnDestroy() override {
+        started = sibling ? sibling->StartRoutine(sibling->Ticking(100)) : 0;
+    }
 };
 
 TEST_F(RoutineTest, RoutinesEndTheMomentDestructionIsAskedFor) {

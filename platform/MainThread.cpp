@@ -8,11 +8,7 @@
 namespace drift::platform {
 
 void MainThread::Post(Task task, double delaySeconds) {
-    Add({0, 0, nullptr, false, std::move(task)}, delaySeconds);
-}
-
-void MainThread::Post(const Object& owner, Task task, double delaySeconds) {
-    Add({0, 0, Ref<const Object>(&owner), true, std::move(task)}, delaySeconds);
+    Add({0, 0, std::move(task)}, delaySeconds);
 }
 
 void MainThread::Add(Entry entry, double delaySeconds) {
@@ -38,7 +34,6 @@ int MainThread::Deliver(double now) {
     });
     int ran = 0;
     for (Entry& entry : due) {
-        if (entry.owned && !entry.owner) continue;
         if (!entry.task) continue;
         try {
             entry.task();

@@ -6,8 +6,12 @@
 //
 // Tasks run oldest first; one posted while the mailbox is delivered waits for the next frame, so a
 // frame's delivery always ends. A delay counts real time (the engine's unscaled clock), so a paused
-// game still gets its answers. A task bound to an owner is dropped when the owner is destroyed.
-#include "engine/core/Object.h"
+// game still gets its answers.
+//
+// A completion a game object hands to a service is an owner-bound Callback (Callback.h), made
+// on the main thread when the request was made. A worker thread only carries it here; the
+// mailbox calls it on the main thread, where a callback whose owner is gone does nothing.
+#include "engine/core/Callback.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,10 +27,6 @@ public:
 
     // Any thread.
     void Post(Task task, double delaySeconds = 0);
-    // Main thread: the task is dropped at delivery when `owner` has been destroyed by then. A
-    // worker thread cannot safely look at a game object; it posts a callback that was wrapped
-    // with OwnedBy on the main thread when the request was made.
-    void Post(const Object& owner, Task task, double delaySeconds = 0);
 
     // Main thread. Runs every task due at `now` (real seconds on the engine's unscaled clock).
     // A task that throws is logged and the others still run. Returns how many ran.
@@ -41,8 +41,6 @@ private:
     struct Entry {
         double due;
         std::uint64_t order;
-        Ref<const Object> owner;
-        bool owned;
         Task task;
     };
     void Add(Entry entry, double delaySeconds);
@@ -52,13 +50,5 @@ private:
     std::uint64_t nextOrder_ = 0;
     double now_ = 0; // the time of the last delivery; delays count from it
 };
-
-// Wraps a callback so that it does nothing once `owner` has been destroyed. For completions a
-// game object hands to a service: `services.store->RequestReviewFlow(OwnedBy(*this, ...))`.
-template <class F> auto OwnedBy(const Object& owner, F callback) {
-    return [owner = Ref<const Object>(&owner), callback = std::move(callback)](auto&&... args) {
-        if (owner) callback(std::forward<decltype(args)>(args)...);
-    };
-}
 
 } // namespace drift::platform

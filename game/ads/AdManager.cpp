@@ -20,9 +20,7 @@ void AdManager::Awake() {
     Instance = this;
     GameContext* context = GameContext::Current();
     services_ = context ? &context->services : nullptr;
-    if (services_)
-        services_->ads->SetListener(
-            drift::platform::OwnedBy(*this, [this](const AdEvent& event) { OnAdEvent(event); }));
+    if (services_) services_->ads->SetListener({this, &AdManager::OnAdEvent});
 }
 
 void AdManager::OnDestroy() {
@@ -34,11 +32,11 @@ void AdManager::OnDestroy() {
 void AdManager::Init() {
     if (!services_ || initStarted_) return;
     initStarted_ = true;
-    services_->ads->Initialize(services_->attribution->DeviceId(),
-                               drift::platform::OwnedBy(*this, [this] {
-                                   services_->ads->Load(AdFormat::Interstitial);
-                                   services_->ads->Load(AdFormat::Rewarded);
-                               }));
+    drift::Callback<void()> loadBoth(*this, [this] {
+        services_->ads->Load(AdFormat::Interstitial);
+        services_->ads->Load(AdFormat::Rewarded);
+    });
+    services_->ads->Initialize(services_->attribution->DeviceId(), std::move(loadBoth));
 }
 
 void AdManager::Raise(AdvertKind kind, const std::string& placement, Outcome outcome, int amount) {
@@ -84,8 +82,7 @@ bool AdManager::IsReady() {
     return false;
 }
 
-RewardAdStatus AdManager::ShowAdsReward(const drift::Object& owner,
-                                        std::function<void(int)> OnRewarded,
+RewardAdStatus AdManager::ShowAdsReward(drift::Callback<void(int)> OnRewarded,
                                         const std::string& placement, bool isAutoLog) {
     if (!services_ || !services_->network->IsReachable()) {
         if (isAutoLog) {
@@ -96,13 +93,13 @@ RewardAdStatus AdManager::ShowAdsReward(const drift::Object& owner,
         return RewardAdStatus::NoInternet;
     }
     if (IsReady()) {
-        onGetReward_ = {&owner, std::move(OnRewarded), placement, true};
+        onGetReward_ = {std::move(OnRewarded), placement, true};
         ShowInterstitial(placement, static_cast<int>(AdEnums::ShowType::VIDEO_REWARD));
         return RewardAdStatus::ShowVideoReward;
     }
     if (isAutoLog) Analytics::LogEventByName("Monetize_no_reward");
     if (services_->ads->IsReady(AdFormat::Interstitial)) {
-        onGetReward_ = {&owner, std::move(OnRewarded), placement, false};
+        onGetReward_ = {std::move(OnRewarded), placement, false};
         ShowInterstitial(placement, static_cast<int>(AdEnums::ShowType::INTERSTITIAL));
         return RewardAdStatus::ShowInterstitialReward;
     }
@@ -136,7 +133,7 @@ void AdManager::OnAdEvent(const AdEvent& event) {
     case AdEvent::Kind::RewardReceived: {
         // A copy: the handler may ask for the next video, which replaces the slot.
         RewardListener listener = onGetReward_;
-        if (!listener.handler || !listener.owner) return;
+        if (!listener.handler) return; // none asked, or its owner is gone
         if (listener.logWatchVideo) Analytics::LogEventWatchVideo(listener.placement);
         Raise(AdvertKind::Rewarded, listener.placement, Outcome::PaidOut, event.amount);
         listener.handler(event.amount);

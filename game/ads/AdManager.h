@@ -48,8 +48,9 @@ public:
 
     // The rewarded video when one is ready, else an interstitial in its place (which pays
     // nothing), else nothing; with isAutoLog the monetisation events say which. Without a
-    // network nothing is asked of the SDK.
-    RewardAdStatus ShowAdsReward(const drift::Object& owner, std::function<void(int)> OnRewarded,
+    // network nothing is asked of the SDK. OnRewarded is owner-bound
+    // (`{*this, [this](int amount) { ... }}`): a payout after its owner is gone is dropped.
+    RewardAdStatus ShowAdsReward(drift::Callback<void(int)> OnRewarded,
                                  const std::string& placement, bool isAutoLog = true);
 
     bool ShowBanner(int bannerId = 1);
@@ -57,8 +58,7 @@ public:
 
 private:
     struct RewardListener {
-        drift::Ref<const drift::Object> owner;
-        std::function<void(int)> handler;
+        drift::Callback<void(int)> handler;
         std::string placement;
         bool logWatchVideo = false;
     };

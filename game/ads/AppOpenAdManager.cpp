@@ -11,7 +11,7 @@ AppOpenAdManager* AppOpenAdManager::Instance() {
 }
 
 AppOpenAdManager::AppOpenAdManager(drift::platform::IAppOpenAds& sdk) : sdk_(sdk) {
-    sdk_.SetListener([this](const AdEvent& event) { OnAdEvent(event); });
+    sdk_.SetListener({lifetime_, [this](const AdEvent& event) { OnAdEvent(event); }});
 }
 
 AppOpenAdManager::~AppOpenAdManager() {
@@ -19,7 +19,7 @@ AppOpenAdManager::~AppOpenAdManager() {
 }
 
 void AppOpenAdManager::InitializeMobileAds() {
-    sdk_.Initialize([this] { LoadAd(); });
+    sdk_.Initialize({lifetime_, [this] { LoadAd(); }});
 }
 
 void AppOpenAdManager::LoadAd() {

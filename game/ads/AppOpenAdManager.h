@@ -32,4 +32,6 @@ public:
 private:
     void OnAdEvent(const drift::platform::AdEvent& event);
     drift::platform::IAppOpenAds& sdk_;
+    // Owns what the SDK is handed: nothing it answers after this manager is gone runs.
+    drift::Lifetime lifetime_;
 };

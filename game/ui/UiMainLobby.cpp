@@ -150,11 +150,11 @@ drift::Routine UiMainLobby::ActionWatchVideo() {
         sinceLastTry += dt;
         if (sinceLastTry > 0.5f) {
             sinceLastTry = 0;
-            // The payout may come after the lobby is gone: it is then dropped.
-            status = AdManager::Instance ? AdManager::Instance->ShowAdsReward(
-                                               *this, [this](int amount) { OnRewardGift(amount); },
-                                               kGiftPlacement, false)
-                                         : RewardAdStatus::NoVideoNoInterstitialReward;
+            // The payout may come after the lobby is gone: it is bound to the lobby.
+            status = AdManager::Instance
+                         ? AdManager::Instance->ShowAdsReward({this, &UiMainLobby::OnRewardGift},
+                                                              kGiftPlacement, false)
+                         : RewardAdStatus::NoVideoNoInterstitialReward;
             if (status == RewardAdStatus::ShowVideoReward ||
                 status == RewardAdStatus::ShowInterstitialReward) {
                 hideWaiting();

@@ -6,13 +6,23 @@
 //
 // Every event reaches the listener on the main thread at the mailbox's delivery (MainThread.h),
 // never inside the call that caused it.
-#include <functional>
+#include "engine/core/Callback.h"
+#include "engine/core/EnumNames.h"
+
 #include <string>
 
 namespace drift::platform {
 
 enum class AdFormat { Interstitial, Rewarded, RewardedInterstitial, Banner, MRec, AppOpen };
-const char* AdFormatName(AdFormat format);
+// For log lines: "rewarded video".
+constexpr auto EnumNamesOf(AdFormat) {
+    return EnumNameTable<AdFormat>({{AdFormat::Interstitial, "interstitial"},
+                                    {AdFormat::Rewarded, "rewarded video"},
+                                    {AdFormat::RewardedInterstitial, "rewarded interstitial"},
+                                    {AdFormat::Banner, "banner"},
+                                    {AdFormat::MRec, "medium rectangle"},
+                                    {AdFormat::AppOpen, "app-open advert"}});
+}
 
 struct AdEvent {
     enum class Kind {
@@ -34,16 +44,26 @@ struct AdEvent {
     double revenue = 0;        // RevenuePaid, in US dollars
     int amount = 0;            // RewardReceived
 };
-const char* AdEventKindName(AdEvent::Kind kind);
+constexpr auto EnumNamesOf(AdEvent::Kind) {
+    using K = AdEvent::Kind;
+    return EnumNameTable<K>({{K::Loaded, "loaded"},
+                             {K::LoadFailed, "load failed"},
+                             {K::Displayed, "displayed"},
+                             {K::DisplayFailed, "display failed"},
+                             {K::Clicked, "clicked"},
+                             {K::Hidden, "hidden"},
+                             {K::RewardReceived, "reward received"},
+                             {K::RevenuePaid, "revenue paid"}});
+}
 
-using AdListener = std::function<void(const AdEvent&)>;
+using AdListener = Callback<void(const AdEvent&)>;
 
 class IAdMediation {
 public:
     virtual ~IAdMediation() = default;
     // Starts the SDK with the user id the attribution service gives; `initialized` runs once
     // the SDK is ready to load.
-    virtual void Initialize(const std::string& userId, std::function<void()> initialized) = 0;
+    virtual void Initialize(const std::string& userId, Callback<void()> initialized) = 0;
     // One listener for every format (the game's mediation layer); empty removes it.
     virtual void SetListener(AdListener listener) = 0;
     virtual void Load(AdFormat format) = 0;
@@ -58,7 +78,7 @@ public:
 class IAppOpenAds {
 public:
     virtual ~IAppOpenAds() = default;
-    virtual void Initialize(std::function<void()> initialized) = 0;
+    virtual void Initialize(Callback<void()> initialized) = 0;
     virtual void SetListener(AdListener listener) = 0;
     // How many app-open units are configured; the game tries them in order.
     virtual int UnitCount() const = 0;

@@ -64,7 +64,7 @@ public:
     DesktopAdMediation(MainThread& mainThread, double seconds)
         : mainThread_(mainThread), timer_(mainThread, seconds) {}
 
-    void Initialize(const std::string& userId, std::function<void()> initialized) override {
+    void Initialize(const std::string& userId, Callback<void()> initialized) override {
         Log::Info("Desktop advert network started");
         if (initialized) mainThread_.Post(std::move(initialized));
     }
@@ -75,14 +75,14 @@ public:
     bool IsReady(AdFormat format) const override { return format != AdFormat::AppOpen; }
     void Show(AdFormat format, const std::string& placement) override {
         if (FullScreen(format)) {
-            Log::Info("Desktop {} '{}' shown", AdFormatName(format), placement);
+            Log::Info("Desktop {} '{}' shown", EnumName(format), placement);
             timer_.Play(format, placement, "desktop");
             return;
         }
-        Log::Info("Desktop {} shown", AdFormatName(format));
+        Log::Info("Desktop {} shown", EnumName(format));
         timer_.Emit({.kind = AdEvent::Kind::Displayed, .format = format});
     }
-    void Hide(AdFormat format) override { Log::Info("Desktop {} hidden", AdFormatName(format)); }
+    void Hide(AdFormat format) override { Log::Info("Desktop {} hidden", EnumName(format)); }
     std::string CountryCode() const override { return {}; }
 
 private:
@@ -95,7 +95,7 @@ public:
     DesktopAppOpenAds(MainThread& mainThread, double seconds)
         : mainThread_(mainThread), timer_(mainThread, seconds) {}
 
-    void Initialize(std::function<void()> initialized) override {
+    void Initialize(Callback<void()> initialized) override {
         if (initialized) mainThread_.Post(std::move(initialized));
     }
     void SetListener(AdListener listener) override { timer_.SetListener(std::move(listener)); }

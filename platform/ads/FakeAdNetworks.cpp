@@ -11,7 +11,7 @@ bool FullScreen(AdFormat format) {
 
 // --- mediation
 
-void FakeAdMediation::Initialize(const std::string& id, std::function<void()> initialized) {
+void FakeAdMediation::Initialize(const std::string& id, Callback<void()> initialized) {
     ++initializeCalls;
     userId = id;
     pendingInitialize_ = std::move(initialized);
@@ -79,7 +79,7 @@ void FakeAdMediation::Close() {
 
 // --- app-open
 
-void FakeAppOpenAds::Initialize(std::function<void()> initialized) {
+void FakeAppOpenAds::Initialize(Callback<void()> initialized) {
     ++initializeCalls;
     pendingInitialize_ = std::move(initialized);
     if (answerInitialize) FinishInitialize();

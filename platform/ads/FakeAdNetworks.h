@@ -44,7 +44,7 @@ public:
     std::string userId;
     bool HasListener() const { return static_cast<bool>(listener_); }
 
-    void Initialize(const std::string& userId, std::function<void()> initialized) override;
+    void Initialize(const std::string& userId, Callback<void()> initialized) override;
     void SetListener(AdListener listener) override { listener_ = std::move(listener); }
     void Load(AdFormat format) override;
     bool IsReady(AdFormat format) const override;
@@ -58,7 +58,7 @@ private:
     MainThread& mainThread_;
     AdListener listener_;
     std::map<AdFormat, bool> notReady_;
-    std::function<void()> pendingInitialize_;
+    Callback<void()> pendingInitialize_;
     mutable std::mutex lastShownMutex_;
     std::optional<Shown> lastFullScreen_;
 };
@@ -80,7 +80,7 @@ public:
     std::vector<int> loads;
     int shows = 0;
 
-    void Initialize(std::function<void()> initialized) override;
+    void Initialize(Callback<void()> initialized) override;
     void SetListener(AdListener listener) override { listener_ = std::move(listener); }
     int UnitCount() const override { return static_cast<int>(unitFills.size()); }
     void Load(int unitIndex) override;
@@ -91,7 +91,7 @@ private:
     void Emit(AdEvent event);
     MainThread& mainThread_;
     AdListener listener_;
-    std::function<void()> pendingInitialize_;
+    Callback<void()> pendingInitialize_;
     bool available_ = false;
 };
 

@@ -17,7 +17,7 @@ public:
         for (std::thread& worker : workers_)
             worker.join();
     }
-    void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override {
+    void CheckAndFixDependencies(Callback<void(DependencyStatus)> done) override {
         workers_.emplace_back([this, done = std::move(done)]() mutable {
             mainThread_.Post([done = std::move(done)] {
                 if (done) done(DependencyStatus::Available);

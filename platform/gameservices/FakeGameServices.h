@@ -17,7 +17,7 @@ public:
     bool throwWhenAsked = false;
     int checks = 0;
 
-    void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override {
+    void CheckAndFixDependencies(Callback<void(DependencyStatus)> done) override {
         ++checks;
         if (throwWhenAsked) throw std::runtime_error("the dependency check could not start");
         std::thread([this, done = std::move(done), answer = status] {

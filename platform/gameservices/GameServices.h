@@ -2,7 +2,7 @@
 // The device's services the analytics platform depends on: asked once at start whether they are
 // usable (and fixed where the platform can). The answer comes from a worker thread of the
 // platform and is handed to the main thread.
-#include <functional>
+#include "engine/core/Callback.h"
 
 namespace drift::platform {
 
@@ -21,7 +21,7 @@ class IGameServices {
 public:
     virtual ~IGameServices() = default;
     // Throws when the check cannot even be asked for; otherwise `done` runs on the main thread.
-    virtual void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) = 0;
+    virtual void CheckAndFixDependencies(Callback<void(DependencyStatus)> done) = 0;
 };
 
 } // namespace drift::platform

@@ -2,8 +2,9 @@
 // The remote configuration service: in-app defaults, a fetch with a cache expiration, the
 // information about the last fetch, activation of fetched values, and reads of the active
 // values. Completions run on the main thread at the mailbox's delivery (MainThread.h).
+#include "engine/core/Callback.h"
+
 #include <chrono>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@ namespace drift::platform {
 class MainThread;
 
 enum class TaskOutcome { Completed, Failed, Cancelled };
-using TaskDone = std::function<void(TaskOutcome)>;
+using TaskDone = Callback<void(TaskOutcome)>;
 
 enum class LastFetchStatus { NoFetchYet, Success, Failure, Pending };
 enum class FetchFailureReason { None, Error, Throttled };

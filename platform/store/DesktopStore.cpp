@@ -13,11 +13,11 @@ public:
     DesktopStore(MainThread& mainThread, IUrlOpener& urls, std::string storeUrl)
         : mainThread_(mainThread), urls_(urls), storeUrl_(std::move(storeUrl)) {}
 
-    void RequestReviewFlow(std::function<void(const ReviewResult&)> done) override {
+    void RequestReviewFlow(Callback<void(const ReviewResult&)> done) override {
         Answer(std::move(done), {.ok = true, .info = {++lastFlow_}});
     }
     void LaunchReviewFlow(const ReviewInfo& info,
-                          std::function<void(const ReviewResult&)> done) override {
+                          Callback<void(const ReviewResult&)> done) override {
         if (info.id == 0 || info.id > lastFlow_) {
             Answer(std::move(done), {.error = "InvalidRequest"});
             return;
@@ -35,7 +35,7 @@ public:
     }
 
 private:
-    void Answer(std::function<void(const ReviewResult&)> done, ReviewResult result) {
+    void Answer(Callback<void(const ReviewResult&)> done, ReviewResult result) {
         if (done) mainThread_.Post([done = std::move(done), result] { done(result); });
     }
     MainThread& mainThread_;

@@ -15,12 +15,11 @@ public:
     bool storePageOpens = true;
     int requests = 0, launches = 0, storePageCalls = 0;
 
-    void RequestReviewFlow(std::function<void(const ReviewResult&)> done) override {
+    void RequestReviewFlow(Callback<void(const ReviewResult&)> done) override {
         ++requests;
         Answer(std::move(done), requestAnswer);
     }
-    void LaunchReviewFlow(const ReviewInfo&,
-                          std::function<void(const ReviewResult&)> done) override {
+    void LaunchReviewFlow(const ReviewInfo&, Callback<void(const ReviewResult&)> done) override {
         ++launches;
         Answer(std::move(done), launchAnswer);
     }
@@ -30,7 +29,7 @@ public:
     }
 
 private:
-    void Answer(std::function<void(const ReviewResult&)> done, ReviewResult result) {
+    void Answer(Callback<void(const ReviewResult&)> done, ReviewResult result) {
         if (done) mainThread_.Post([done = std::move(done), result] { done(result); });
     }
     MainThread& mainThread_;

@@ -1,8 +1,9 @@
 #pragma once
 // The store: its in-app review flow (ask for a flow, then launch it) and the game's store page.
 // Completions run on the main thread at the mailbox's delivery (MainThread.h).
+#include "engine/core/Callback.h"
+
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace drift::platform {
@@ -21,9 +22,9 @@ struct ReviewResult {
 class IStore {
 public:
     virtual ~IStore() = default;
-    virtual void RequestReviewFlow(std::function<void(const ReviewResult&)> done) = 0;
+    virtual void RequestReviewFlow(Callback<void(const ReviewResult&)> done) = 0;
     virtual void LaunchReviewFlow(const ReviewInfo& info,
-                                  std::function<void(const ReviewResult&)> done) = 0;
+                                  Callback<void(const ReviewResult&)> done) = 0;
     // Opens the game's page of the store (the configured address); false when it could not.
     virtual bool OpenStorePage() = 0;
 };

@@ -12,7 +12,7 @@ constexpr const char* kNoVideo = "video playback is not part of this build yet";
 class DesktopVideoPlayer final : public IVideoPlayer {
 public:
     void SetSource(const std::string& urlOrFile) override { source_ = urlOrFile; }
-    void Prepare(std::function<void()>) override {
+    void Prepare(Callback<void()>) override {
         Log::Info("Video {} not prepared: {}", source_, kNoVideo);
     }
     bool IsPrepared() const override { return false; }

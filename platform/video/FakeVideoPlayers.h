@@ -31,7 +31,7 @@ public:
         }
 
         void SetSource(const std::string& urlOrFile) override { source = urlOrFile; }
-        void Prepare(std::function<void()> prepared) override {
+        void Prepare(Callback<void()> prepared) override {
             state_->asked = true;
             state_->done = std::move(prepared);
         }
@@ -45,7 +45,7 @@ public:
     private:
         struct State {
             bool asked = false, prepared = false;
-            std::function<void()> done;
+            Callback<void()> done;
         };
         FakeVideoPlayers& owner_;
         std::shared_ptr<State> state_ = std::make_shared<State>();

@@ -1,7 +1,8 @@
 #pragma once
 // Video players for promotion creatives: each plays from an http(s) address or a local file
 // ("file:///..."), is prepared before it plays, and says when it is prepared.
-#include <functional>
+#include "engine/core/Callback.h"
+
 #include <memory>
 #include <string>
 
@@ -13,7 +14,7 @@ public:
     virtual void SetSource(const std::string& urlOrFile) = 0;
     // `prepared` runs on the main thread once the player can play; never when it cannot
     // (Error() then says why).
-    virtual void Prepare(std::function<void()> prepared) = 0;
+    virtual void Prepare(Callback<void()> prepared) = 0;
     virtual bool IsPrepared() const = 0;
     virtual std::string Error() const = 0;
     virtual void SetAutoplay(bool autoplay) = 0;

@@ -18,6 +18,7 @@ namespace {
 class DesktopServicesTest : public ::testing::Test {
 protected:
     void TearDown() override { drift::WallClock::UseSystem(); }
+    drift::Lifetime owner; // owns the completions the tests hand to the services
     std::unique_ptr<Services> Make(std::vector<std::string> overrides = {}) {
         return MakeDesktopServices(PlatformSettings::Load("", nullptr, overrides));
     }
@@ -27,10 +28,11 @@ TEST_F(DesktopServicesTest, ARewardedVideoPaysOutAfterItsRealTimeThenCloses) {
     auto services = Make({"ads_video_seconds=1"});
     services->CheckComplete();
     std::vector<std::string> events;
-    services->ads->SetListener([&](const AdEvent& e) {
-        events.push_back(std::string(AdEventKindName(e.kind)) + " " + e.placement +
-                         (e.amount ? " " + std::to_string(e.amount) : ""));
-    });
+    services->ads->SetListener({owner, [&](const AdEvent& e) {
+                                    events.push_back(
+                                        std::string(drift::EnumName(e.kind)) + " " + e.placement +
+                                        (e.amount ? " " + std::to_string(e.amount) : ""));
+                                }});
     ASSERT_TRUE(services->ads->IsReady(AdFormat::Rewarded));
     services->ads->Show(AdFormat::Rewarded, "video_hint");
     EXPECT_TRUE(events.empty()) << "nothing inside the call";
@@ -51,13 +53,15 @@ TEST_F(DesktopServicesTest, TheStoreAndTheReviewFlowOpenTheConfiguredPage) {
     EXPECT_EQ(drift::Application::lastOpenedURL(), "https://example.org/drift");
 
     std::vector<ReviewResult> results;
-    services->store->RequestReviewFlow([&](const ReviewResult& r) { results.push_back(r); });
+    services->store->RequestReviewFlow(
+        {owner, [&](const ReviewResult& r) { results.push_back(r); }});
     services->mainThread->Deliver(0);
     ASSERT_EQ(results.size(), 1u);
     ASSERT_TRUE(results[0].ok);
-    services->store->LaunchReviewFlow(results[0].info,
-                                      [&](const ReviewResult& r) { results.push_back(r); });
-    services->store->LaunchReviewFlow({}, [&](const ReviewResult& r) { results.push_back(r); });
+    const drift::Callback<void(const ReviewResult&)> note(
+        owner, [&](const ReviewResult& r) { results.push_back(r); });
+    services->store->LaunchReviewFlow(results[0].info, note);
+    services->store->LaunchReviewFlow({}, note);
     services->mainThread->Deliver(0);
     ASSERT_EQ(results.size(), 3u);
     EXPECT_TRUE(results[1].ok);
@@ -81,9 +85,10 @@ TEST_F(DesktopServicesTest, RemoteConfigurationHoldsOnlyItsDefaultsAndAFetchChan
     auto services = Make();
     IRemoteConfig& config = *services->remoteConfig;
     std::vector<TaskOutcome> outcomes;
-    config.SetDefaults({{"flag", "true"}}, [&](TaskOutcome o) { outcomes.push_back(o); });
-    config.Fetch(std::chrono::hours(3), [&](TaskOutcome o) { outcomes.push_back(o); });
-    config.Activate([&](TaskOutcome o) { outcomes.push_back(o); });
+    const TaskDone note(owner, [&](TaskOutcome o) { outcomes.push_back(o); });
+    config.SetDefaults({{"flag", "true"}}, note);
+    config.Fetch(std::chrono::hours(3), note);
+    config.Activate(note);
     services->mainThread->Deliver(0);
     EXPECT_EQ(outcomes, (std::vector<TaskOutcome>{TaskOutcome::Completed, TaskOutcome::Failed,
                                                   TaskOutcome::Completed}));
@@ -97,10 +102,10 @@ TEST_F(DesktopServicesTest, TheDependencyCheckAnswersFromAWorkerThroughTheMailbo
     auto services = Make();
     std::vector<DependencyStatus> answers;
     std::thread::id answeredOn;
-    services->gameServices->CheckAndFixDependencies([&](DependencyStatus s) {
-        answers.push_back(s);
-        answeredOn = std::this_thread::get_id();
-    });
+    services->gameServices->CheckAndFixDependencies({owner, [&](DependencyStatus s) {
+                                                         answers.push_back(s);
+                                                         answeredOn = std::this_thread::get_id();
+                                                     }});
     for (int i = 0; i < 200 && services->mainThread->Pending() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(answers.empty());
@@ -141,7 +146,7 @@ TEST_F(DesktopServicesTest, AVideoPlayerSaysItCannotPlayOnThisBuild) {
     auto player = Make()->video->Create();
     bool prepared = false;
     player->SetSource("https://example.org/promo.mp4");
-    player->Prepare([&] { prepared = true; });
+    player->Prepare({owner, [&] { prepared = true; }});
     EXPECT_FALSE(player->IsPrepared());
     EXPECT_FALSE(player->Error().empty());
     EXPECT_FALSE(prepared);

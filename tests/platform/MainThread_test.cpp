@@ -80,12 +80,13 @@ TEST(MainThread, AnAnswerBoundToAnOwnerIsDroppedOnceTheOwnerIsDestroyed) {
     drift::GameObject* kept = drift::GameObject::Create("kept");
     drift::GameObject* gone = drift::GameObject::Create("gone");
     std::vector<std::string> ran;
-    mailbox.Post(*kept, [&] { ran.push_back("kept"); });
-    mailbox.Post(*gone, [&] { ran.push_back("gone"); });
-    auto wrapped = drift::platform::OwnedBy(*gone, [&](int amount) { ran.push_back("wrapped"); });
+    mailbox.Post(drift::Callback<void()>(*kept, [&] { ran.push_back("kept"); }));
+    mailbox.Post(drift::Callback<void()>(*gone, [&] { ran.push_back("gone"); }));
+    // A completion made on the main thread and carried through a worker thread.
+    drift::Callback<void(int)> done(*gone, [&](int) { ran.push_back("carried"); });
+    std::thread([&mailbox, done] { mailbox.Post([done] { done(1); }); }).join();
     drift::Object::Destroy(gone);
     engine.Step(1.0f / 60);
-    mailbox.Post([wrapped] { wrapped(1); });
     mailbox.Deliver(1);
     EXPECT_EQ(ran, std::vector<std::string>{"kept"});
 }

@@ -57,14 +57,12 @@ TEST_F(AdManagerTest, TheGameStartsTheNetworkOnceLoadsItsFormatsAndShowsTheBanne
 TEST_F(AdManagerTest, APayoutFromAnSdkThreadReachesTheHandlerOnTheMainThreadAtTheNextFrame) {
     std::thread::id handledOn;
     int watchEventsAtPayout = -1;
-    EXPECT_EQ(ads().ShowAdsReward(
-                  *owner,
-                  [&](int amount) {
-                      paid.push_back(amount);
-                      handledOn = std::this_thread::get_id();
-                      watchEventsAtPayout = game.fakes().analytics().Count("event_watch_video");
-                  },
-                  "video_hint"),
+    drift::Callback<void(int)> handler(*owner, [&](int amount) {
+        paid.push_back(amount);
+        handledOn = std::this_thread::get_id();
+        watchEventsAtPayout = game.fakes().analytics().Count("event_watch_video");
+    });
+    EXPECT_EQ(ads().ShowAdsReward(std::move(handler), "video_hint"),
               RewardAdStatus::ShowVideoReward);
     EXPECT_EQ(LastFullScreenShown(), AdFormat::Rewarded);
     EXPECT_EQ(network().shows.back().placement, "video_hint");
@@ -83,7 +81,7 @@ TEST_F(AdManagerTest, APayoutFromAnSdkThreadReachesTheHandlerOnTheMainThreadAtTh
 }
 
 TEST_F(AdManagerTest, APayoutForAnOwnerDestroyedInTheMeantimeIsDropped) {
-    ads().ShowAdsReward(*owner, Record(), "video_hint");
+    ads().ShowAdsReward({*owner, Record()}, "video_hint");
     drift::Object::Destroy(owner);
     game.Step();
     network().PayOut();
@@ -152,7 +150,8 @@ TEST_F(AdManagerTest, ARewardedRequestAnswersWithWhatTheNetworkHasAtOnce) {
         network().SetReady(AdFormat::Rewarded, c.rewardedReady);
         network().SetReady(AdFormat::Interstitial, c.interstitialReady);
 
-        EXPECT_EQ(ads().ShowAdsReward(*owner, Record(), "video_skip_level", c.isAutoLog), c.status);
+        EXPECT_EQ(ads().ShowAdsReward({*owner, Record()}, "video_skip_level", c.isAutoLog),
+                  c.status);
         EXPECT_EQ(LastFullScreenShown(), c.shown);
         EXPECT_EQ(game.fakes().analytics().Names(), c.events);
         if (c.online && !c.rewardedReady) {
@@ -189,7 +188,7 @@ TEST(DesktopAdverts, AVideoPaysOutASecondLaterInRealTimeEvenWhileTheGameIsPaused
     drift::GameObject* owner = drift::GameObject::Create("RewardOwner");
     std::vector<int> paid;
     EXPECT_EQ(AdManager::Instance->ShowAdsReward(
-                  *owner, [&](int amount) { paid.push_back(amount); }, "test"),
+                  {*owner, [&](int amount) { paid.push_back(amount); }}, "test"),
               RewardAdStatus::ShowVideoReward);
     drift::Time::SetTimeScale(0);
     Seconds(0.9f);

@@ -69,6 +69,11 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--debug", run.debug, "Draw debug overlays and log every touch");
+    std::string adsMode;
+    cli.add_option("--ads", adsMode,
+                   "The desktop advert network: fill (every advert fills), none (nothing fills), "
+                   "flaky (half fill, some fail to show) or offline (no internet)")
+        ->check(CLI::IsMember({"fill", "none", "flaky", "offline"}));
     cli.add_option("--set", serviceSettings,
                    "Set a service setting, KEY=VALUE (over services.json in the data folder and "
                    "DRIFT_KEY in the environment); repeatable");
@@ -84,6 +89,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (!adsMode.empty()) serviceSettings.insert(serviceSettings.begin(), "ads=" + adsMode);
     if (!dataDir.empty()) drift::Files::SetDataFolder(dataDir);
     drift::Assets::SetRoot(assetsDir.empty() ? DefaultAssets(argv[0])
                                              : std::filesystem::path(assetsDir));

@@ -8,6 +8,7 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/RenderSystem.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/MaxMediationController.h"
 #include "game/audio/SoundManager.h"
 #include "game/board/LevelBuilder.h"
 #include "game/core/CameraController.h"
@@ -56,7 +57,11 @@ void BuildMainScene(const std::shared_ptr<const GameDataTables>& tables,
     if (ui) ui->ObjJoyStick = joystick;
 
     // The advert facade and the analytics subscriptions live for the run, as the main scene does.
-    GameObject::Create("AdManager")->AddComponent<AdManager>();
+    GameObject* adverts = GameObject::Create("AdManager");
+    auto* mediation = adverts->AddComponent<MaxMediationController>();
+    auto* adManager = adverts->AddComponent<AdManager>();
+    adManager->MaxMediation = mediation;
+    mediation->adsManager = adManager;
     GameObject::Create("Analytics")->AddComponent<AnalyticsReporter>();
 
     GameObject* managers = GameObject::Create("GameManager");

@@ -7,8 +7,9 @@ std::unique_ptr<Services> MakeDesktopServices(PlatformSettings settings) {
     services->settings = std::move(settings);
     const PlatformSettings& s = services->settings;
     MainThread& mainThread = *services->mainThread;
-    services->ads = MakeDesktopAdMediation(mainThread, s);
-    services->appOpenAds = MakeDesktopAppOpenAds(mainThread, s);
+    DesktopAdverts adverts = MakeDesktopAdverts(mainThread, s);
+    services->ads = std::move(adverts.mediation);
+    services->appOpenAds = std::move(adverts.appOpen);
     services->analytics = MakeDesktopAnalytics();
     services->attribution = MakeDesktopAttribution(s);
     services->remoteConfig = MakeDesktopRemoteConfig(mainThread);

@@ -9,6 +9,13 @@ namespace drift::platform {
 
 std::unique_ptr<Services> MakeDesktopServices(PlatformSettings settings);
 
+// The two advert SDKs on one simulated network, which shows one full-screen advert at a time.
+struct DesktopAdverts {
+    std::unique_ptr<IAdMediation> mediation;
+    std::unique_ptr<IAppOpenAds> appOpen;
+};
+DesktopAdverts MakeDesktopAdverts(MainThread& mainThread, const PlatformSettings& settings);
+
 // One service at a time, for tests of a single desktop implementation.
 std::unique_ptr<IAdMediation> MakeDesktopAdMediation(MainThread& mainThread,
                                                      const PlatformSettings& settings);

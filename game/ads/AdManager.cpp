@@ -1,15 +1,17 @@
 #include "game/ads/AdManager.h"
 
 #include "engine/core/Log.h"
-#include "game/ads/AppOpenAdManager.h"
+#include "game/ads/AdConsent.h"
+#include "game/ads/MaxMediationController.h"
 #include "game/core/GameContext.h"
 #include "game/services/Analytics.h"
-#include "platform/MainThread.h"
 #include "platform/Services.h"
 
-using drift::platform::AdEvent;
-using drift::platform::AdFormat;
+#include <memory>
+#include <stdexcept>
+
 using Outcome = AdvertResult::Outcome;
+using AdEnums::ShowType;
 
 void AdManager::Awake() {
     if (Instance && Instance != this) {
@@ -17,26 +19,25 @@ void AdManager::Awake() {
         drift::Object::Destroy(&gameObject());
         return;
     }
+    SdkManager::Instance().RegisterService(ServiceType::ADVERTISEMENT, this);
     Instance = this;
     GameContext* context = GameContext::Current();
     services_ = context ? &context->services : nullptr;
-    if (services_) services_->ads->SetListener({this, &AdManager::OnAdEvent});
+    if (!MaxMediation) MaxMediation = gameObject().GetComponent<MaxMediationController>();
 }
 
 void AdManager::OnDestroy() {
-    if (Instance != this) return;
-    Instance = nullptr;
-    if (services_) services_->ads->SetListener(nullptr);
+    SdkManager::Instance().UnregisterService(ServiceType::ADVERTISEMENT, this);
+    if (Instance == this) Instance = nullptr;
 }
 
 void AdManager::Init() {
     if (!services_ || initStarted_) return;
     initStarted_ = true;
-    drift::Callback<void()> loadBoth(*this, [this] {
-        services_->ads->Load(AdFormat::Interstitial);
-        services_->ads->Load(AdFormat::Rewarded);
-    });
-    services_->ads->Initialize(services_->attribution->DeviceId(), std::move(loadBoth));
+    // The SDK starts once the player has said whether adverts may be personalised.
+    AdConsent::WhenKnown({*this, [this] {
+                              if (MaxMediation) MaxMediation->Init();
+                          }});
 }
 
 void AdManager::Raise(AdvertKind kind, const std::string& placement, Outcome outcome, int amount) {
@@ -44,19 +45,44 @@ void AdManager::Raise(AdvertKind kind, const std::string& placement, Outcome out
         events->advertResult.Raise({kind, placement, outcome, amount});
 }
 
+void AdManager::RegisterInterstitialListener(Action onOpened, Action onClosed_,
+                                             Action onLeavingApplication_,
+                                             RewardAction onGetReward_) {
+    onOpening = std::move(onOpened);
+    onClosed = std::move(onClosed_);
+    onLeavingApplication = std::move(onLeavingApplication_);
+    onGetReward = std::move(onGetReward_);
+}
+
+void AdManager::LoadInterstitial(int /*adsId*/, bool /*isRefresh*/) {
+    throw std::logic_error("not implemented");
+}
+
+bool AdManager::OnBack() {
+    throw std::logic_error("not implemented");
+}
+
+int AdManager::GetBannerWidth() {
+    throw std::logic_error("not implemented");
+}
+
+int AdManager::GetBannerHeight() {
+    throw std::logic_error("not implemented");
+}
+
 bool AdManager::IsInterstitialLoaded(int adsId) {
-    if (!services_) return false;
-    auto readyOrLoad = [this](AdFormat format) {
-        if (services_->ads->IsReady(format)) return true;
-        services_->ads->Load(format);
+    MaxMediationController* mediation = MaxMediation.get();
+    switch (static_cast<ShowType>(adsId)) {
+    case ShowType::VIDEO_REWARD:
+        if (mediation && mediation->IsLoadRewardedAd()) return true;
+        if (mediation) mediation->LoadRewardedAd();
         return false;
-    };
-    switch (static_cast<AdEnums::ShowType>(adsId)) {
-    case AdEnums::ShowType::VIDEO_REWARD:
-        return readyOrLoad(AdFormat::Rewarded);
-    case AdEnums::ShowType::INTERSTITIAL:
-        return readyOrLoad(AdFormat::Interstitial);
-    case AdEnums::ShowType::NO_AD:
+    case ShowType::INTERSTITIAL:
+        if (mediation && mediation->IsLoadInterstitial()) return true;
+        if (mediation) mediation->LoadInterstitial();
+        return false;
+    case ShowType::NO_AD:
+        if (onClosed) onClosed();
         return true;
     default:
         return false;
@@ -65,21 +91,57 @@ bool AdManager::IsInterstitialLoaded(int adsId) {
 
 bool AdManager::ShowInterstitial(const std::string& placement, int adsId) {
     if (!IsInterstitialLoaded(adsId)) return false;
-    const auto type = static_cast<AdEnums::ShowType>(adsId);
-    if (type == AdEnums::ShowType::NO_AD) return true;
-    const bool rewarded = type == AdEnums::ShowType::VIDEO_REWARD;
-    // Coming back from the game's own advert brings no app-open advert.
-    if (AppOpenAdManager* appOpen = AppOpenAdManager::Instance()) appOpen->IsShowAds = false;
-    services_->ads->Show(rewarded ? AdFormat::Rewarded : AdFormat::Interstitial, placement);
+    const auto type = static_cast<ShowType>(adsId);
+    if (type == ShowType::NO_AD) return true;
+    if (MaxMediationController::AnyFullScreenAdvertUp()) {
+        drift::Log::Info("Advert '{}' refused: another advert is on screen", placement);
+        return false;
+    }
+    const bool rewarded = type == ShowType::VIDEO_REWARD;
+    if (rewarded)
+        MaxMediation->ShowRewardedAd(placement);
+    else
+        MaxMediation->ShowInterstitial(placement);
     Raise(rewarded ? AdvertKind::Rewarded : AdvertKind::Interstitial, placement, Outcome::Shown);
     return true;
 }
 
+bool AdManager::ShowInterstitial(const std::string& placement, int adsId, Action onOpened,
+                                 Action onClosed_, Action onLeavingApplication_,
+                                 RewardAction onGetReward_) {
+    if (IAdsManager* registered = SdkManager::Instance().AdsManager)
+        registered->RegisterInterstitialListener(std::move(onOpened), std::move(onClosed_),
+                                                 std::move(onLeavingApplication_),
+                                                 std::move(onGetReward_));
+    return ShowInterstitial(placement, adsId);
+}
+
 bool AdManager::IsReady() {
-    if (services_->ads->IsReady(AdFormat::Rewarded)) return true;
+    MaxMediationController* mediation = MaxMediation.get();
+    if (!mediation) return false;
+    if (mediation->IsLoadRewardedAd()) return true;
     // The fallback format is loaded here; the rewarded video keeps itself loaded.
-    services_->ads->Load(AdFormat::Interstitial);
+    if (mediation->TypeAdsUse & Inter_Reward)
+        mediation->LoadRewardedInterstitialAd();
+    else
+        mediation->LoadInterstitial();
     return false;
+}
+
+IAdsManager::RewardAction AdManager::RewardOnce(drift::Callback<void(int)> OnRewarded,
+                                                const std::string& placement, bool logWatchVideo) {
+    auto paid = std::make_shared<bool>(false);
+    return [OnRewarded = std::move(OnRewarded), placement, logWatchVideo, paid](int amount) {
+        if (!OnRewarded) return; // none asked, or its owner is gone
+        if (*paid) {
+            drift::Log::Info("A second reward for '{}' is ignored", placement);
+            return;
+        }
+        *paid = true;
+        if (logWatchVideo) Analytics::LogEventWatchVideo(placement);
+        Raise(AdvertKind::Rewarded, placement, Outcome::PaidOut, amount);
+        OnRewarded(amount);
+    };
 }
 
 RewardAdStatus AdManager::ShowAdsReward(drift::Callback<void(int)> OnRewarded,
@@ -92,16 +154,30 @@ RewardAdStatus AdManager::ShowAdsReward(drift::Callback<void(int)> OnRewarded,
         Raise(AdvertKind::Rewarded, placement, Outcome::NoInternet);
         return RewardAdStatus::NoInternet;
     }
-    if (IsReady()) {
-        onGetReward_ = {std::move(OnRewarded), placement, true};
-        ShowInterstitial(placement, static_cast<int>(AdEnums::ShowType::VIDEO_REWARD));
+    // Nothing shows over an advert on screen: the request finds nothing ready.
+    const bool blocked = MaxMediationController::AnyFullScreenAdvertUp();
+    if (!blocked && IsReady()) {
+        ShowInterstitial(placement, static_cast<int>(ShowType::VIDEO_REWARD), nullptr, nullptr,
+                         nullptr, RewardOnce(std::move(OnRewarded), placement, true));
         return RewardAdStatus::ShowVideoReward;
     }
     if (isAutoLog) Analytics::LogEventByName("Monetize_no_reward");
-    if (services_->ads->IsReady(AdFormat::Interstitial)) {
-        onGetReward_ = {std::move(OnRewarded), placement, false};
-        ShowInterstitial(placement, static_cast<int>(AdEnums::ShowType::INTERSTITIAL));
-        return RewardAdStatus::ShowInterstitialReward;
+    MaxMediationController* mediation = MaxMediation.get();
+    if (!blocked && mediation) {
+        // The interstitial's own events never call the reward listener: it pays nothing.
+        RewardAction listener = RewardOnce(std::move(OnRewarded), placement, false);
+        if (mediation->TypeAdsUse & Inter_Reward) {
+            if (mediation->IsRewardedInterstitialAdReady()) {
+                RegisterInterstitialListener(nullptr, nullptr, nullptr, std::move(listener));
+                mediation->ShowRewardedInterstitialAd(placement);
+                Raise(AdvertKind::Rewarded, placement, Outcome::Shown);
+                return RewardAdStatus::ShowInterstitialReward;
+            }
+        } else if (mediation->IsLoadInterstitial()) {
+            ShowInterstitial(placement, static_cast<int>(ShowType::INTERSTITIAL), nullptr,
+                             nullptr, nullptr, std::move(listener));
+            return RewardAdStatus::ShowInterstitialReward;
+        }
     }
     if (isAutoLog) {
         Analytics::LogEventByName("Monetize_no_interstitial");
@@ -112,40 +188,18 @@ RewardAdStatus AdManager::ShowAdsReward(drift::Callback<void(int)> OnRewarded,
 }
 
 bool AdManager::ShowBanner(int /*bannerId*/) {
-    if (!services_) return false;
     try {
-        services_->ads->Show(AdFormat::Banner, "");
+        if (!MaxMediation) throw std::runtime_error("there is no mediation controller");
+        const bool shown = MaxMediation->ShowBanner();
+        Raise(AdvertKind::Banner, "", Outcome::Shown);
+        return shown;
     } catch (const std::exception& e) {
         drift::Log::Info("The banner could not be shown: {}", e.what());
         return false;
     }
-    Raise(AdvertKind::Banner, "", Outcome::Shown);
-    return true;
 }
 
 bool AdManager::HideBanner(int /*bannerId*/) {
-    if (services_) services_->ads->Hide(AdFormat::Banner);
+    if (MaxMediation) MaxMediation->HideBanner();
     return true;
-}
-
-void AdManager::OnAdEvent(const AdEvent& event) {
-    switch (event.kind) {
-    case AdEvent::Kind::RewardReceived: {
-        // A copy: the handler may ask for the next video, which replaces the slot.
-        RewardListener listener = onGetReward_;
-        if (!listener.handler) return; // none asked, or its owner is gone
-        if (listener.logWatchVideo) Analytics::LogEventWatchVideo(listener.placement);
-        Raise(AdvertKind::Rewarded, listener.placement, Outcome::PaidOut, event.amount);
-        listener.handler(event.amount);
-        break;
-    }
-    case AdEvent::Kind::Hidden:
-    case AdEvent::Kind::DisplayFailed:
-        // A full-screen advert that closed or could not show is replaced at once.
-        if (event.format == AdFormat::Rewarded || event.format == AdFormat::Interstitial)
-            services_->ads->Load(event.format);
-        break;
-    default:
-        break;
-    }
 }

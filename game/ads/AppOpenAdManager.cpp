@@ -1,6 +1,8 @@
 #include "game/ads/AppOpenAdManager.h"
 
 #include "engine/core/Log.h"
+#include "game/ads/AdvertPause.h"
+#include "game/ads/MaxMediationController.h"
 #include "game/core/GameContext.h"
 
 using drift::platform::AdEvent;
@@ -29,9 +31,24 @@ void AppOpenAdManager::LoadAd() {
 }
 
 void AppOpenAdManager::ShowAdIfAvailable() {
-    if (!adLoaded || isShowingAd) return;
+    if (!adLoaded || IsOnScreen()) return;
+    if (MaxMediationController::AnyFullScreenAdvertUp()) {
+        drift::Log::Info("App-open advert refused: another advert is on screen");
+        return;
+    }
     isFirtShow = true;
+    showAsked_ = true;
     sdk_.Show();
+}
+
+void AppOpenAdManager::Over() {
+    if (isShowingAd)
+        if (AdvertPause* pause = AdvertPause::Current()) pause->End();
+    adLoaded = false;
+    isShowingAd = false;
+    showAsked_ = false;
+    numberRequest = 0;
+    LoadAd();
 }
 
 void AppOpenAdManager::OnAdEvent(const AdEvent& event) {
@@ -47,7 +64,10 @@ void AppOpenAdManager::OnAdEvent(const AdEvent& event) {
         LoadAd();
         break;
     case AdEvent::Kind::Displayed:
+        if (!isShowingAd)
+            if (AdvertPause* pause = AdvertPause::Current()) pause->Begin();
         isShowingAd = true;
+        showAsked_ = false;
         break;
     case AdEvent::Kind::RevenuePaid:
         drift::Log::Info("App-open advert paid {} USD", event.revenue);
@@ -56,10 +76,7 @@ void AppOpenAdManager::OnAdEvent(const AdEvent& event) {
     case AdEvent::Kind::DisplayFailed:
         if (event.kind == AdEvent::Kind::DisplayFailed)
             drift::Log::Info("App-open advert failed to present: {}", event.error);
-        adLoaded = false;
-        isShowingAd = false;
-        numberRequest = 0;
-        LoadAd();
+        Over();
         break;
     default:
         break;

@@ -2,8 +2,10 @@
 // App-open adverts through the mobile ads SDK: loaded from the configured units tried in order,
 // shown as soon as the first one has loaded after launch, and then whenever the player comes
 // back to the game, unless the return is from one of the game's own interstitials or rewarded
-// videos (the ad manager clears IsShowAds before it shows one). The start overlay starts the
-// SDK and calls ShowAdIfAvailable on resume.
+// videos (the mediation controller clears IsShowAds before it shows one). The start overlay
+// starts the SDK, once the player's advert consent is known, and calls ShowAdIfAvailable on
+// resume. Nothing is shown over another full-screen advert, and the game is paused while an
+// app-open advert is on screen.
 #include "platform/ads/AdNetworks.h"
 
 class AppOpenAdManager {
@@ -29,9 +31,14 @@ public:
     // Whether the next return to the foreground may show an advert.
     bool IsShowAds = true;
 
+    // Showing, or asked to show and not yet answered.
+    bool IsOnScreen() const { return isShowingAd || showAsked_; }
+
 private:
     void OnAdEvent(const drift::platform::AdEvent& event);
+    void Over();
     drift::platform::IAppOpenAds& sdk_;
+    bool showAsked_ = false;
     // Owns what the SDK is handed: nothing it answers after this manager is gone runs.
     drift::Lifetime lifetime_;
 };

@@ -1,10 +1,12 @@
 #include "game/core/GameContext.h"
 
+#include "game/ads/AdvertPause.h"
 #include "game/ads/AppOpenAdManager.h"
 #include "platform/Services.h"
 
 GameContext::GameContext(drift::platform::Services& s)
-    : services(s), appOpenAds_(std::make_unique<AppOpenAdManager>(*s.appOpenAds)) {}
+    : services(s), appOpenAds_(std::make_unique<AppOpenAdManager>(*s.appOpenAds)),
+      advertPause_(std::make_unique<AdvertPause>()) {}
 
 GameContext::~GameContext() {
     // Answers still waiting were meant for this run's objects, which are gone.

@@ -17,6 +17,7 @@ namespace drift::platform {
 struct Services;
 }
 class AppOpenAdManager;
+class AdvertPause;
 
 class GameContext : public drift::EngineSystem {
 public:
@@ -33,9 +34,12 @@ public:
     GameEvents events;
     // The app-open advert manager of this run.
     AppOpenAdManager& appOpenAds() { return *appOpenAds_; }
+    // Pauses the game under full-screen adverts.
+    AdvertPause& advertPause() { return *advertPause_; }
 
     void OnInput() override;
 
 private:
     std::unique_ptr<AppOpenAdManager> appOpenAds_;
+    std::unique_ptr<AdvertPause> advertPause_;
 };

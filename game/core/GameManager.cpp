@@ -341,10 +341,14 @@ drift::Routine GameManager::GoOnAfterEndPause(LevelResult result) {
     co_await drift::Wait(kEndScreenlessPause);
     pendingEnd_ = 0;
     // A win has moved the record on already, so loading the recorded level is the next one.
-    if (result == LevelResult::Win)
+    // Going on asks for the interstitial between levels as the end screens' buttons would.
+    if (result == LevelResult::Win) {
         drift::Log::Info("No win screen: going on to level {}", dataLevel.level);
-    else
+        ShowInterAdsEndGame("end_game_win");
+    } else {
         drift::Log::Info("No lose screen: trying level {} again", dataLevel.level);
+        CheckLoseRetryInter();
+    }
     LoadLevel();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ads/AdConsent.h"
 #include "game/ads/AppOpenAdManager.h"
 
 namespace {
@@ -56,7 +57,11 @@ LoadingStartManager& LoadingStartManager::Build() {
 }
 
 void LoadingStartManager::Start() {
-    if (AppOpenAdManager* ads = AppOpenAdManager::Instance()) ads->InitializeMobileAds();
+    // The mobile ads SDK starts once the player has said whether adverts may be personalised.
+    AdConsent::WhenKnown({*this, [] {
+                              if (AppOpenAdManager* ads = AppOpenAdManager::Instance())
+                                  ads->InitializeMobileAds();
+                          }});
     if (!imgLoading) {
         FadeOut();
         return;

@@ -1,5 +1,6 @@
 #include "game/ui/PopupDialogCanvas.h"
 
+#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/Screens.h"
@@ -16,6 +17,7 @@ void PopupDialogCanvas::Awake() {
 }
 
 void PopupDialogCanvas::Show(const std::string& txt) {
+    drift::Log::Info("Message dialog: {}", txt);
     isShow_ = true;
     if (text) text->SetText(txt);
     gameObject().SetActive(true);

@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UITree.h"
+#include "game/ads/MaxMediationController.h"
 #include "game/ui/LoadingCover.h"
+#include "game/ui/PopupAdConsent.h"
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/UICanvasPopup.h"
 #include "game/ui/UiMainLobby.h"
@@ -27,7 +29,11 @@ void UiController::OnDestroy() {
 }
 
 void UiController::Update() {
-    if (drift::Input::GetKeyDown(drift::Key::Back)) CloseTopPopup();
+    if (!drift::Input::GetKeyDown(drift::Key::Back)) return;
+    // An advert on screen, or the consent question, takes the back key for itself.
+    if (MaxMediationController::AnyFullScreenAdvertUp()) return;
+    if (PopupAdConsent* consent = PopupAdConsent::Find(); consent && consent->isShow()) return;
+    CloseTopPopup();
 }
 
 bool UiController::ShowScreen(const drift::Ref<UICanvas>& screen, const char* name) {

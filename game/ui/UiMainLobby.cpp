@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/ads/AdManager.h"
+#include "platform/ads/AdNetworks.h"
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
 #include "game/data/DataTableLoader.h"
@@ -210,6 +211,8 @@ void UiMainLobby::OnRewardGift(int /*amount*/) {
 }
 
 UiMainLobby* UiMainLobby::Build(drift::GameObject& canvas) {
+    // The call to play sits between the board and the banner's band at the bottom.
+    constexpr float kCallHeight = drift::platform::kBannerReferenceHeight + 50;
     using namespace UiWidgets;
     using drift::GameObject;
     auto* lobby = ScreenRoot<UiMainLobby>(canvas, "UiMainLobby");
@@ -223,7 +226,7 @@ UiMainLobby* UiMainLobby::Build(drift::GameObject& canvas) {
     auto* play = area->AddComponent<drift::Button>();
     play->targetGraphic = areaImage;
     play->pressedScale = 1;
-    GameObject* call = Widget("TapToPlay", area, {{0.5f, 0}, {0, 150}, {640, 120}});
+    GameObject* call = Widget("TapToPlay", area, {{0.5f, 0}, {0, kCallHeight}, {640, 120}});
     auto* tint = area->AddComponent<UiPressTint>();
     tint->button = play;
     tint->graphic = AddText(call, "TAP TO PLAY", 68, kWhite);
@@ -242,10 +245,10 @@ UiMainLobby* UiMainLobby::Build(drift::GameObject& canvas) {
              "art/ui/video.svg");
 
     // Play arrows on both sides of the call point at it.
-    GameObject* left = Widget("AnimationLeft", area, {{0.5f, 0}, {-420, 150}, {110, 110}});
+    GameObject* left = Widget("AnimationLeft", area, {{0.5f, 0}, {-420, kCallHeight}, {110, 110}});
     AddImage(left, "art/ui/play.svg");
     UiLoopMotion::Add(left, UiLoopMotion::Kind::Bob, 14, 0.9f);
-    GameObject* right = Widget("AnimationRight", area, {{0.5f, 0}, {420, 150}, {110, 110}});
+    GameObject* right = Widget("AnimationRight", area, {{0.5f, 0}, {420, kCallHeight}, {110, 110}});
     AddImage(right, "art/ui/play.svg");
     right->transform().SetLocalScale({-1, 1, 1});
     UiLoopMotion::Add(right, UiLoopMotion::Kind::Bob, 14, 0.9f);

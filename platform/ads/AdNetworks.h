@@ -6,6 +6,9 @@
 //
 // Every event reaches the listener on the main thread at the mailbox's delivery (MainThread.h),
 // never inside the call that caused it.
+//
+// The player's advert consent (personalised or not) is handed to both SDKs before they start;
+// the game waits for it on a fresh install (game/ads/AdConsent.h).
 #include "engine/core/Callback.h"
 #include "engine/core/EnumNames.h"
 
@@ -23,6 +26,10 @@ constexpr auto EnumNamesOf(AdFormat) {
                                     {AdFormat::MRec, "medium rectangle"},
                                     {AdFormat::AppOpen, "app-open advert"}});
 }
+
+// The bottom banner's height on the 1080 x 1920 reference canvas: a 50 dp banner on a phone
+// 360 dp wide. The game keeps this band at the bottom free of the board.
+constexpr float kBannerReferenceHeight = 150;
 
 struct AdEvent {
     enum class Kind {
@@ -64,6 +71,8 @@ public:
     // Starts the SDK with the user id the attribution service gives; `initialized` runs once
     // the SDK is ready to load.
     virtual void Initialize(const std::string& userId, Callback<void()> initialized) = 0;
+    // Whether adverts may be personalised; given before Initialize and again when it changes.
+    virtual void SetConsent(bool personalised) = 0;
     // One listener for every format (the game's mediation layer); empty removes it.
     virtual void SetListener(AdListener listener) = 0;
     virtual void Load(AdFormat format) = 0;
@@ -79,6 +88,7 @@ class IAppOpenAds {
 public:
     virtual ~IAppOpenAds() = default;
     virtual void Initialize(Callback<void()> initialized) = 0;
+    virtual void SetConsent(bool personalised) = 0;
     virtual void SetListener(AdListener listener) = 0;
     // How many app-open units are configured; the game tries them in order.
     virtual int UnitCount() const = 0;

@@ -42,9 +42,11 @@ public:
     std::vector<AdFormat> hides;
     int initializeCalls = 0;
     std::string userId;
+    std::optional<bool> consent; // the last SetConsent
     bool HasListener() const { return static_cast<bool>(listener_); }
 
     void Initialize(const std::string& userId, Callback<void()> initialized) override;
+    void SetConsent(bool personalised) override { consent = personalised; }
     void SetListener(AdListener listener) override { listener_ = std::move(listener); }
     void Load(AdFormat format) override;
     bool IsReady(AdFormat format) const override;
@@ -79,8 +81,10 @@ public:
     int initializeCalls = 0;
     std::vector<int> loads;
     int shows = 0;
+    std::optional<bool> consent; // the last SetConsent
 
     void Initialize(Callback<void()> initialized) override;
+    void SetConsent(bool personalised) override { consent = personalised; }
     void SetListener(AdListener listener) override { listener_ = std::move(listener); }
     int UnitCount() const override { return static_cast<int>(unitFills.size()); }
     void Load(int unitIndex) override;

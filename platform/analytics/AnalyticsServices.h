@@ -24,6 +24,8 @@ public:
     virtual void SetUserProperty(const std::string& key, const std::string& value) = 0;
     virtual void SetCollectionEnabled(bool enabled) = 0;
     virtual void SetSessionTimeout(std::chrono::seconds timeout) = 0;
+    // The player's advert consent: whether data may be used for personalised adverts.
+    virtual void SetAdPersonalization(bool granted) = 0;
 };
 
 class IAttribution {

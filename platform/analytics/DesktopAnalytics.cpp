@@ -25,6 +25,9 @@ public:
     void SetSessionTimeout(std::chrono::seconds timeout) override {
         Log::Info("Analytics session time-out {} s", timeout.count());
     }
+    void SetAdPersonalization(bool granted) override {
+        Log::Info("Analytics advert personalisation {}", granted ? "granted" : "denied");
+    }
 };
 
 class DesktopAttribution final : public IAttribution {

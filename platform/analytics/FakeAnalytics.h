@@ -3,6 +3,8 @@
 #include "platform/analytics/AnalyticsServices.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ public:
     std::map<std::string, std::string> userProperties;
     bool collectionEnabled = false;
     std::chrono::seconds sessionTimeout{0};
+    std::optional<bool> adPersonalization;
 
     // Event names in the order they were sent.
     std::vector<std::string> Names() const {
@@ -39,6 +42,7 @@ public:
     }
     void SetCollectionEnabled(bool enabled) override { collectionEnabled = enabled; }
     void SetSessionTimeout(std::chrono::seconds timeout) override { sessionTimeout = timeout; }
+    void SetAdPersonalization(bool granted) override { adPersonalization = granted; }
 };
 
 class FakeAttribution final : public IAttribution {

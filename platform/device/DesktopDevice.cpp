@@ -1,6 +1,6 @@
 // The desktop's device answers: addresses open in the browser through the engine's opener
 // (http and https only); installed apps and the network state come from the settings
-// ("installed_apps", "offline").
+// ("installed_apps", "offline", or "ads" set to offline).
 #include "engine/ui/Application.h"
 #include "platform/DesktopServices.h"
 #include "platform/PlatformSettings.h"
@@ -48,7 +48,9 @@ std::unique_ptr<IInstalledApps> MakeDesktopInstalledApps(const PlatformSettings&
 }
 
 std::unique_ptr<INetworkStatus> MakeDesktopNetworkStatus(const PlatformSettings& settings) {
-    return std::make_unique<DesktopNetworkStatus>(settings.GetBool("offline"));
+    // The advert network's "offline" mode is the whole device being offline.
+    return std::make_unique<DesktopNetworkStatus>(settings.GetBool("offline") ||
+                                                  settings.Get("ads") == "offline");
 }
 
 } // namespace drift::platform

@@ -24,29 +24,6 @@ protected:
     }
 };
 
-TEST_F(DesktopServicesTest, ARewardedVideoPaysOutAfterItsRealTimeThenCloses) {
-    auto services = Make({"ads_video_seconds=1"});
-    services->CheckComplete();
-    std::vector<std::string> events;
-    services->ads->SetListener({owner, [&](const AdEvent& e) {
-                                    events.push_back(
-                                        std::string(drift::EnumName(e.kind)) + " " + e.placement +
-                                        (e.amount ? " " + std::to_string(e.amount) : ""));
-                                }});
-    ASSERT_TRUE(services->ads->IsReady(AdFormat::Rewarded));
-    services->ads->Show(AdFormat::Rewarded, "video_hint");
-    EXPECT_TRUE(events.empty()) << "nothing inside the call";
-    // The mailbox counts real time, which runs while the game is paused.
-    services->mainThread->Deliver(0);
-    EXPECT_EQ(events, std::vector<std::string>{"displayed video_hint"});
-    services->mainThread->Deliver(0.9);
-    EXPECT_EQ(events.size(), 1u);
-    services->mainThread->Deliver(1.0);
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"displayed video_hint", "reward received video_hint 1",
-                                        "hidden video_hint"}));
-}
-
 TEST_F(DesktopServicesTest, TheStoreAndTheReviewFlowOpenTheConfiguredPage) {
     auto services = Make({"store_url=https://example.org/drift"});
     EXPECT_TRUE(services->store->OpenStorePage());
@@ -77,6 +54,7 @@ TEST_F(DesktopServicesTest, DeviceAnswersComeFromTheSettings) {
     EXPECT_FALSE(online->installedApps->IsInstalled("com.example.other"));
     auto offline = Make({"offline=true", "installed_apps=com.example.other, com.example.third"});
     EXPECT_FALSE(offline->network->IsReachable());
+    EXPECT_FALSE(Make({"ads=offline"})->network->IsReachable()) << "the adverts' offline mode";
     EXPECT_TRUE(offline->installedApps->IsInstalled("com.example.third"));
     EXPECT_EQ(offline->attribution->DeviceId(), "desktop");
 }

@@ -96,7 +96,7 @@ TEST_F(PlatformSettingsTest, ABrokenFileOrValueIsAWarningWithItsPlaceAndNeverIts
 
     environment["DRIFT_ADS_VIDEO_SECONDS"] = "soon";
     drift::Log::ClearRecent();
-    EXPECT_DOUBLE_EQ(Load(folder / "missing.json").GetNumber("ads_video_seconds"), 1);
+    EXPECT_DOUBLE_EQ(Load(folder / "missing.json").GetNumber("ads_video_seconds"), 5);
     EXPECT_TRUE(LogShows("DRIFT_ADS_VIDEO_SECONDS is ignored"));
 }
 

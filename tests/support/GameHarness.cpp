@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ads/AdConsent.h"
 #include "game/core/GameManager.h"
 #include "game/core/OnApplicationStart.h"
 #include "game/data/ProgressSaveLoad.h"
@@ -103,6 +104,8 @@ void GameHarness::Install() {
     if (installed_) return;
     game::GameOptions gameOptions = options_.game;
     gameOptions.headless = true;
+    if (!options_.askAdConsent && !settings().HasKey(AdConsent::kKey))
+        settings().SetInt(AdConsent::kKey, 1);
     game::Install(*engine_, gameOptions, fakes_->services());
     installed_ = true;
 }

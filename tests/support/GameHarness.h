@@ -49,6 +49,9 @@ struct HarnessOptions {
     std::uint64_t seed = 1;
     // Console output of the game's log: warnings and errors only unless told otherwise.
     bool verboseLog = false;
+    // Leave the advert consent unanswered, as on a fresh install; by default the player said
+    // yes to personalised adverts before, so no consent popup stands in the way.
+    bool askAdConsent = false;
 };
 
 class GameHarness {

@@ -86,6 +86,8 @@ TEST(GameStart, TheStartOverlayTakesTapsUntilItHasFadedThenThePlayAreaStartsTheL
     HarnessOptions options = ThreeLevels();
     options.game.startOverlaySeconds = 1;
     GameHarness game(options);
+    // No app-open advert at launch: it would pause the game over the overlay.
+    game.fakes().appOpenAds().unitFills = {false, false, false};
     ASSERT_TRUE(game.WaitForLobby());
     UiController* ui = game.gameManager()->GetUiController();
     ASSERT_NE(game.Find<LoadingStartManager>(), nullptr);

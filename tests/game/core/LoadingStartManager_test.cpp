@@ -2,6 +2,8 @@
 #include "game/core/LoadingStartManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
+#include "game/ads/AdConsent.h"
 #include "game/ads/AppOpenAdManager.h"
 #include "game/core/GameContext.h"
 #include "platform/FakeServices.h"
@@ -13,6 +15,8 @@ namespace {
 class LoadingStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The player answered the advert consent on an earlier run.
+        drift::Settings::Main().SetInt(AdConsent::kKey, 1);
         GameContext::Install(engine, fakes.services());
         engine.SetBuildList(
             {{"Main", [this](drift::Scene&) { manager = &LoadingStartManager::Build(); }}});
@@ -28,6 +32,7 @@ protected:
 };
 
 TEST_F(LoadingStartTest, FillsOverFiveSecondsThenFadesOutAndHides) {
+    sdk().unitFills = {false, false, false}; // an app-open advert would pause the fill
     ASSERT_NE(manager, nullptr);
     drift::Image& bar = *manager->imgLoading;
     drift::GameObject& group = *manager->group;

@@ -145,20 +145,28 @@ public:
             args,
             std::map<std::string, std::string>{{"DISPLAY", display_}, {"SDL_AUDIODRIVER", "dummy"}},
             scratch_ / "drift.log");
+        // The window and its size; a window that goes away while it is asked about (the first
+        // one SDL opens can be replaced) is asked about again.
         WaitFor(
             [&] {
                 std::istringstream ids(Capture(Xdo() + "search --onlyvisible --pid " +
                                                std::to_string(game_->pid()) + " 2>/dev/null"));
-                return static_cast<bool>(ids >> window_);
+                std::string id;
+                while (ids >> id)
+                    window_ = id;
+                if (window_.empty()) return false;
+                std::istringstream shell(
+                    Capture(Xdo() + "getwindowgeometry --shell " + window_ + " 2>/dev/null"));
+                std::string line;
+                while (std::getline(shell, line))
+                    if (auto eq = line.find('='); eq != std::string::npos) {
+                        const int value = std::atoi(line.substr(eq + 1).c_str());
+                        if (line.substr(0, eq) == "WIDTH") w_ = value;
+                        if (line.substr(0, eq) == "HEIGHT") h_ = value;
+                    }
+                return w_ > 0 && h_ > 0;
             },
             20s);
-        std::istringstream shell(Capture(Xdo() + "getwindowgeometry --shell " + window_));
-        std::string line;
-        while (std::getline(shell, line))
-            if (auto eq = line.find('='); eq != std::string::npos) {
-                if (line.substr(0, eq) == "WIDTH") w_ = std::atoi(line.substr(eq + 1).c_str());
-                if (line.substr(0, eq) == "HEIGHT") h_ = std::atoi(line.substr(eq + 1).c_str());
-            }
     }
     ~WindowedGame() {
         game_.reset();
@@ -253,9 +261,14 @@ TEST(LobbyE2E, PlaysTheFirstLevelThenWatchesTheGiftVideoToTheEndForItsPayout) {
     // The app-open advert shows as soon as it has loaded after launch; its close button comes
     // after the countdown and lets the player into the game.
     ASSERT_TRUE(game.WaitForLog("Desktop app-open advert '' shown", 10s)) << game.Log();
-    std::this_thread::sleep_for(3500ms);
-    game.Click(1080 - 90, 1920 - 90);
-    ASSERT_TRUE(game.WaitForLog("Game resumed after the advert", 5s)) << game.Log();
+    std::this_thread::sleep_for(3000ms);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            game.Click(1080 - 90, 1920 - 90); // does nothing until the countdown is over
+            return game.WaitForLog("Game resumed after the advert", 500ms);
+        },
+        15s))
+        << game.Log();
 
     ASSERT_TRUE(game.WaitForLog("Top bar shows LEVEL 1", 30s)) << game.Log();
     ASSERT_TRUE(game.WaitForLog("Start overlay hidden", 10s)) << game.Log();

@@ -197,24 +197,29 @@ public:
                     " " + std::to_string(Y(fromY + (toY - fromY) * step / 6));
         Capture(drag + " mouseup 1");
     }
-    // The colour at a canvas point of a fresh F12 picture of the window, as 0xRRGGBB.
+    // The colour at a canvas point of a fresh F12 picture of the window, as 0xRRGGBB. F12 is
+    // pressed again while no picture has come, and a picture still being written is read again.
     std::optional<std::uint32_t> PixelAt(float canvasX, float canvasY) const {
         const fs::path folder = scratch_ / "data" / "screenshots";
         std::error_code ec;
         fs::remove_all(folder, ec);
-        Capture(Xdo() + "key --window " + window_ + " F12");
-        fs::path shot;
+        SDL_Surface* loaded = nullptr;
+        int tries = 0;
         WaitFor(
             [&] {
                 std::error_code e;
-                if (!fs::exists(folder, e)) return false;
-                for (const auto& item : fs::directory_iterator(folder, e))
-                    shot = item.path();
-                return !shot.empty() && fs::file_size(shot, e) > 0;
+                fs::path shot;
+                if (fs::exists(folder, e))
+                    for (const auto& item : fs::directory_iterator(folder, e))
+                        shot = item.path();
+                if (shot.empty()) {
+                    if (tries++ % 10 == 0) Capture(Xdo() + "key --window " + window_ + " F12");
+                    return false;
+                }
+                loaded = IMG_Load(shot.c_str());
+                return loaded != nullptr;
             },
-            5s);
-        std::this_thread::sleep_for(200ms); // the file is written whole
-        SDL_Surface* loaded = shot.empty() ? nullptr : IMG_Load(shot.c_str());
+            10s);
         if (!loaded) return std::nullopt;
         SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
         SDL_FreeSurface(loaded);

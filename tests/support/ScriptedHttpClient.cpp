@@ -1,0 +1,53 @@
+#include "support/ScriptedHttpClient.h"
+
+#include <algorithm>
+
+namespace drift::test {
+
+using namespace platform;
+
+void ScriptedHttpClient::Answer(std::string url, HttpResponse response, int frames) {
+    Answer(
+        std::move(url), [response](const HttpRequest&) { return response; }, frames);
+}
+
+void ScriptedHttpClient::Answer(std::string url, Responder respond, int frames) {
+    scripts_[std::move(url)] = Script{std::move(respond), std::max(0, frames)};
+}
+
+int ScriptedHttpClient::RequestCount(const std::string& url) const {
+    return static_cast<int>(std::count_if(requests_.begin(), requests_.end(),
+                                          [&](const HttpRequest& r) { return r.url == url; }));
+}
+
+void ScriptedHttpClient::Begin(RequestId id, const HttpRequest& request, const HttpLimits&) {
+    requests_.push_back(request);
+    HttpResponse response;
+    int frames = 0;
+    if (auto it = scripts_.find(request.url); it != scripts_.end()) {
+        response = it->second.respond(request);
+        frames = it->second.frames;
+    } else {
+        response.error = HttpError::Connect;
+        response.message = "connect: no scripted answer for " + request.url;
+    }
+    if (response.url.empty()) response.url = request.url;
+    queued_.push_back({id, frames, CheckAnswer(request, std::move(response))});
+}
+
+void ScriptedHttpClient::Abort(RequestId id) {
+    std::erase_if(queued_, [id](const Queued& q) { return q.id == id; });
+}
+
+void ScriptedHttpClient::TakeFinished(std::vector<Finished>& out) {
+    for (auto it = queued_.begin(); it != queued_.end();) {
+        if (it->framesLeft-- > 0) {
+            ++it;
+            continue;
+        }
+        out.push_back({it->id, std::move(it->response)});
+        it = queued_.erase(it);
+    }
+}
+
+} // namespace drift::test

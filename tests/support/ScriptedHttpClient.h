@@ -1,0 +1,57 @@
+#pragma once
+// The HTTP client of tests that need no server: answers scripted by address, delivered on the
+// next frame or after a given number of frames, deterministically. It keeps every rule of
+// IHttpClient (owners, cancel, address and header checks, size limit, expected type), because
+// those live in the interface's base; only the transport is scripted.
+//
+//   auto http = std::make_shared<drift::test::ScriptedHttpClient>();
+//   http->Answer("https://config.example/v1", {.status = 200, .body = "{}"}, 3);
+//   drift::platform::HttpSystem::Install(engine, http);
+#include "platform/http/HttpClient.h"
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace drift::test {
+
+class ScriptedHttpClient final : public platform::IHttpClient {
+public:
+    using Responder = std::function<platform::HttpResponse(const platform::HttpRequest&)>;
+
+    // Every later request to exactly this address is answered with `response` (its url filled
+    // in when empty), delivered by the Poll `frames` polls after the next one. Addresses
+    // without a script are answered with a Connect error.
+    void Answer(std::string url, platform::HttpResponse response, int frames = 0);
+    void Answer(std::string url, Responder respond, int frames = 0);
+
+    // The requests that reached the transport, in order (refused ones never do).
+    const std::vector<platform::HttpRequest>& requests() const { return requests_; }
+    int RequestCount(const std::string& url) const;
+    // Begun and neither answered nor aborted.
+    std::size_t inFlight() const { return queued_.size(); }
+
+protected:
+    void Begin(RequestId id, const platform::HttpRequest& request,
+               const platform::HttpLimits& limits) override;
+    void Abort(RequestId id) override;
+    void TakeFinished(std::vector<Finished>& out) override;
+    void Stop() override { queued_.clear(); }
+
+private:
+    struct Script {
+        Responder respond;
+        int frames;
+    };
+    struct Queued {
+        RequestId id;
+        int framesLeft;
+        platform::HttpResponse response;
+    };
+    std::unordered_map<std::string, Script> scripts_;
+    std::vector<platform::HttpRequest> requests_;
+    std::vector<Queued> queued_;
+};
+
+} // namespace drift::test

@@ -20,6 +20,7 @@ std::unique_ptr<Services> MakeDesktopServices(PlatformSettings settings) {
     services->installedApps = MakeDesktopInstalledApps(s);
     services->network = MakeDesktopNetworkStatus(s);
     services->video = MakeDesktopVideoPlayers();
+    services->http = MakeDesktopHttpClient(s);
     return services;
 }
 

@@ -32,5 +32,6 @@ std::unique_ptr<IUrlOpener> MakeDesktopUrlOpener();
 std::unique_ptr<IInstalledApps> MakeDesktopInstalledApps(const PlatformSettings& settings);
 std::unique_ptr<INetworkStatus> MakeDesktopNetworkStatus(const PlatformSettings& settings);
 std::unique_ptr<IVideoPlayers> MakeDesktopVideoPlayers();
+std::unique_ptr<IHttpClient> MakeDesktopHttpClient(const PlatformSettings& settings);
 
 } // namespace drift::platform

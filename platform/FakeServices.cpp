@@ -17,6 +17,7 @@ FakeServices::FakeServices() : services_(std::make_unique<Services>()) {
     s.installedApps = std::make_unique<FakeInstalledApps>();
     s.network = std::make_unique<FakeNetworkStatus>();
     s.video = std::make_unique<FakeVideoPlayers>(mainThread);
+    s.http = std::make_unique<FakeHttpClient>();
 }
 
 } // namespace drift::platform

@@ -10,6 +10,7 @@
 #include "platform/analytics/FakeAnalytics.h"
 #include "platform/device/FakeDevice.h"
 #include "platform/gameservices/FakeGameServices.h"
+#include "platform/http/FakeHttpClient.h"
 #include "platform/notifications/FakeNotifications.h"
 #include "platform/remoteconfig/FakeRemoteConfig.h"
 #include "platform/store/FakeStore.h"
@@ -41,6 +42,7 @@ public:
     FakeInstalledApps& installedApps() { return Get<FakeInstalledApps>(services_->installedApps); }
     FakeNetworkStatus& network() { return Get<FakeNetworkStatus>(services_->network); }
     FakeVideoPlayers& video() { return Get<FakeVideoPlayers>(services_->video); }
+    FakeHttpClient& http() { return Get<FakeHttpClient>(services_->http); }
 
 private:
     // A test may put a desktop implementation into a slot; asking for the fake is then a mistake.

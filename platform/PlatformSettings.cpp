@@ -45,6 +45,12 @@ constexpr SettingInfo kSettings[] = {
     {"installed_apps", SettingKind::List, "",
      "package ids the desktop reports as installed, comma-separated"},
     {"device_id", SettingKind::Text, "desktop", "the attribution device id on the desktop"},
+    {"http_ca_file", SettingKind::Text, "",
+     "a PEM file of certificates the HTTP client trusts instead of the system's"},
+    {"http_connect_timeout", SettingKind::Number, "10",
+     "seconds the HTTP client waits to connect"},
+    {"http_timeout", SettingKind::Number, "30",
+     "seconds an HTTP request may take from start to last byte, unless it sets its own"},
 };
 
 std::string Lower(std::string_view text) {

@@ -20,6 +20,7 @@ void Services::CheckComplete() const {
         {installedApps.get(), "installedApps"},
         {network.get(), "network"},
         {video.get(), "video"},
+        {http.get(), "http"},
     };
     for (const auto& [service, name] : slots)
         if (!service) throw std::logic_error(std::string("Services: no ") + name + " service");

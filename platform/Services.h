@@ -10,6 +10,7 @@
 #include "platform/analytics/AnalyticsServices.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/gameservices/GameServices.h"
+#include "platform/http/HttpClient.h"
 #include "platform/notifications/NotificationService.h"
 #include "platform/remoteconfig/RemoteConfigService.h"
 #include "platform/store/StoreService.h"
@@ -37,7 +38,7 @@ struct Services {
     std::unique_ptr<IInstalledApps> installedApps;
     std::unique_ptr<INetworkStatus> network;
     std::unique_ptr<IVideoPlayers> video;
-    // The HTTP client (platform/http/) takes its slot here.
+    std::unique_ptr<IHttpClient> http;
 
     // Throws std::logic_error naming the first empty slot.
     void CheckComplete() const;

@@ -3,6 +3,7 @@
 #include "game/ads/AdvertPause.h"
 #include "game/ads/AppOpenAdManager.h"
 #include "platform/Services.h"
+#include "platform/http/HttpSystem.h"
 
 GameContext::GameContext(drift::platform::Services& s)
     : services(s), appOpenAds_(std::make_unique<AppOpenAdManager>(*s.appOpenAds)),
@@ -15,7 +16,10 @@ GameContext::~GameContext() {
 
 GameContext& GameContext::Install(drift::Engine& engine, drift::platform::Services& services) {
     services.CheckComplete();
-    return *engine.AddSystem(std::make_unique<GameContext>(services));
+    GameContext& context = *engine.AddSystem(std::make_unique<GameContext>(services));
+    // HTTP answers come right after the mailbox's, at the same point of the frame.
+    drift::platform::HttpSystem::Install(engine, *services.http);
+    return context;
 }
 
 GameContext* GameContext::Current() {

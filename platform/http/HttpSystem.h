@@ -1,26 +1,25 @@
 #pragma once
-// Hands HTTP answers to the game once a frame, right after input: like touches they come from
-// outside, and they reach game code at one known point, before physics and Update.
+// Hands HTTP answers to the game once a frame, right after input: like every other outside
+// answer they reach game code at one known point, before physics and Update. The game installs
+// it with the client of its services (GameContext::Install).
 #include "engine/core/Engine.h"
 #include "platform/http/HttpClient.h"
-
-#include <memory>
 
 namespace drift::platform {
 
 class HttpSystem : public EngineSystem {
 public:
-    explicit HttpSystem(std::shared_ptr<IHttpClient> client);
+    // The client is not owned and must outlive the engine, as the services do.
+    explicit HttpSystem(IHttpClient& client) : client_(client) {}
 
-    void OnInput() override;
-    IHttpClient& client() { return *client_; }
+    void OnInput() override { client_.Poll(); }
 
-    // Installs the system on the engine with this client (replacing the client of one already
-    // installed) and returns the client.
-    static IHttpClient& Install(Engine& engine, std::shared_ptr<IHttpClient> client);
+    static void Install(Engine& engine, IHttpClient& client) {
+        engine.AddSystem(std::make_unique<HttpSystem>(client));
+    }
 
 private:
-    std::shared_ptr<IHttpClient> client_;
+    IHttpClient& client_;
 };
 
 } // namespace drift::platform

@@ -1,10 +1,14 @@
-// Remote values read with their call site's default, and the names of the level events.
+// Remote values read with their call site's default, the names of the level events, and HTTP
+// answers delivered by the installed game.
+#include "engine/core/Object.h"
 #include "game/core/GameContext.h"
 #include "game/services/Analytics.h"
 #include "game/services/TavrelRemoteConfig.h"
 #include "platform/FakeServices.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -31,6 +35,20 @@ TEST(TavrelRemoteConfig, AValueAbsentOrNotOfTheAskedTypeReadsAsTheDefault) {
     EXPECT_FALSE(TavrelRemoteConfig::GetBoolConfig("absent", false));
     EXPECT_EQ(TavrelRemoteConfig::GetStringConfig("absent", "fallback"), "fallback");
     EXPECT_EQ(TavrelRemoteConfig::GetStringConfig("half", ""), "2.5");
+}
+
+TEST(GameContext, TheInstalledGameDeliversHttpAnswersEachFrame) {
+    drift::platform::FakeServices fakes;
+    drift::Engine engine;
+    GameContext::Install(engine, fakes.services());
+    const std::string url = "https://config.example/v1";
+    fakes.http().Answer(url, {.status = 200, .body = "{}"});
+    drift::Object owner;
+    std::string body;
+    GameContext::Current()->services.http->Get(
+        owner, {.url = url}, [&](const drift::platform::HttpResponse& r) { body = r.body; });
+    engine.StepFrames(1);
+    EXPECT_EQ(body, "{}");
 }
 
 TEST(Analytics, LevelEventsCarryTheLevelWithAtLeastThreeDigits) {

@@ -41,8 +41,8 @@ public:
             options.limits.totalTimeout = 5s;
         options.limits.maxBytes = 64 * 1024;
         options.limits.maxRedirects = 3;
-        http = std::make_shared<CurlHttpClient>(options);
-        HttpSystem::Install(engine, http);
+        http = std::make_unique<CurlHttpClient>(options);
+        HttpSystem::Install(engine, *http);
         owner = GameObject::Create("owner")->AddComponent<Owner>();
         engine.StepFrames(1);
     }
@@ -70,8 +70,9 @@ public:
         return true;
     }
 
+    // Before the engine, which hands it answers until its end.
+    std::unique_ptr<CurlHttpClient> http;
     Engine engine;
-    std::shared_ptr<CurlHttpClient> http;
     Owner* owner = nullptr;
 };
 

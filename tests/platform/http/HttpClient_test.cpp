@@ -1,8 +1,8 @@
 // The rules every HTTP client keeps (they live in the interface's base): answers reach the game
 // in the frame's delivery point, never inside the call; owners, cancel and shutdown drop them;
 // bad addresses and headers never reach a transport; size and type limits judge every answer.
+#include "platform/http/FakeHttpClient.h"
 #include "platform/http/HttpSystem.h"
-#include "support/ScriptedHttpClient.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -16,7 +16,6 @@
 
 using namespace drift;
 using namespace drift::platform;
-using drift::test::ScriptedHttpClient;
 
 namespace {
 
@@ -38,13 +37,14 @@ struct Delivery {
 
 class HttpRules : public ::testing::Test {
 protected:
+    // Before the engine, which hands it answers until its end.
+    std::unique_ptr<FakeHttpClient> http = std::make_unique<FakeHttpClient>();
     Engine engine;
-    std::shared_ptr<ScriptedHttpClient> http = std::make_shared<ScriptedHttpClient>();
     Listener* owner = nullptr;
     std::vector<Delivery> delivered;
 
     void SetUp() override {
-        HttpSystem::Install(engine, http);
+        HttpSystem::Install(engine, *http);
         owner = GameObject::Create("owner")->AddComponent<Listener>();
         engine.StepFrames(1);
     }

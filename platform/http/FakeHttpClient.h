@@ -4,9 +4,7 @@
 // IHttpClient (owners, cancel, address and header checks, size limit, expected type), because
 // those live in the interface's base; only the transport is scripted.
 //
-//   auto http = std::make_shared<drift::test::ScriptedHttpClient>();
-//   http->Answer("https://config.example/v1", {.status = 200, .body = "{}"}, 3);
-//   drift::platform::HttpSystem::Install(engine, http);
+//   game.fakes().http().Answer("https://config.example/v1", {.status = 200, .body = "{}"}, 3);
 #include "platform/http/HttpClient.h"
 
 #include <functional>
@@ -14,27 +12,26 @@
 #include <unordered_map>
 #include <vector>
 
-namespace drift::test {
+namespace drift::platform {
 
-class ScriptedHttpClient final : public platform::IHttpClient {
+class FakeHttpClient final : public IHttpClient {
 public:
-    using Responder = std::function<platform::HttpResponse(const platform::HttpRequest&)>;
+    using Responder = std::function<HttpResponse(const HttpRequest&)>;
 
     // Every later request to exactly this address is answered with `response` (its url filled
     // in when empty), delivered by the Poll `frames` polls after the next one. Addresses
     // without a script are answered with a Connect error.
-    void Answer(std::string url, platform::HttpResponse response, int frames = 0);
+    void Answer(std::string url, HttpResponse response, int frames = 0);
     void Answer(std::string url, Responder respond, int frames = 0);
 
     // The requests that reached the transport, in order (refused ones never do).
-    const std::vector<platform::HttpRequest>& requests() const { return requests_; }
+    const std::vector<HttpRequest>& requests() const { return requests_; }
     int RequestCount(const std::string& url) const;
     // Begun and neither answered nor aborted.
     std::size_t inFlight() const { return queued_.size(); }
 
 protected:
-    void Begin(RequestId id, const platform::HttpRequest& request,
-               const platform::HttpLimits& limits) override;
+    void Begin(RequestId id, const HttpRequest& request, const HttpLimits& limits) override;
     void Abort(RequestId id) override;
     void TakeFinished(std::vector<Finished>& out) override;
     void Stop() override { queued_.clear(); }
@@ -47,11 +44,11 @@ private:
     struct Queued {
         RequestId id;
         int framesLeft;
-        platform::HttpResponse response;
+        HttpResponse response;
     };
     std::unordered_map<std::string, Script> scripts_;
-    std::vector<platform::HttpRequest> requests_;
+    std::vector<HttpRequest> requests_;
     std::vector<Queued> queued_;
 };
 
-} // namespace drift::test
+} // namespace drift::platform

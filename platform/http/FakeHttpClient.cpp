@@ -1,26 +1,24 @@
-#include "support/ScriptedHttpClient.h"
+#include "platform/http/FakeHttpClient.h"
 
 #include <algorithm>
 
-namespace drift::test {
+namespace drift::platform {
 
-using namespace platform;
-
-void ScriptedHttpClient::Answer(std::string url, HttpResponse response, int frames) {
+void FakeHttpClient::Answer(std::string url, HttpResponse response, int frames) {
     Answer(
         std::move(url), [response](const HttpRequest&) { return response; }, frames);
 }
 
-void ScriptedHttpClient::Answer(std::string url, Responder respond, int frames) {
+void FakeHttpClient::Answer(std::string url, Responder respond, int frames) {
     scripts_[std::move(url)] = Script{std::move(respond), std::max(0, frames)};
 }
 
-int ScriptedHttpClient::RequestCount(const std::string& url) const {
+int FakeHttpClient::RequestCount(const std::string& url) const {
     return static_cast<int>(std::count_if(requests_.begin(), requests_.end(),
                                           [&](const HttpRequest& r) { return r.url == url; }));
 }
 
-void ScriptedHttpClient::Begin(RequestId id, const HttpRequest& request, const HttpLimits&) {
+void FakeHttpClient::Begin(RequestId id, const HttpRequest& request, const HttpLimits&) {
     requests_.push_back(request);
     HttpResponse response;
     int frames = 0;
@@ -35,11 +33,11 @@ void ScriptedHttpClient::Begin(RequestId id, const HttpRequest& request, const H
     queued_.push_back({id, frames, CheckAnswer(request, std::move(response))});
 }
 
-void ScriptedHttpClient::Abort(RequestId id) {
+void FakeHttpClient::Abort(RequestId id) {
     std::erase_if(queued_, [id](const Queued& q) { return q.id == id; });
 }
 
-void ScriptedHttpClient::TakeFinished(std::vector<Finished>& out) {
+void FakeHttpClient::TakeFinished(std::vector<Finished>& out) {
     for (auto it = queued_.begin(); it != queued_.end();) {
         if (it->framesLeft-- > 0) {
             ++it;
@@ -50,4 +48,4 @@ void ScriptedHttpClient::TakeFinished(std::vector<Finished>& out) {
     }
 }
 
-} // namespace drift::test
+} // namespace drift::platform

@@ -1,7 +1,6 @@
 #include "platform/http/HttpClient.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Object.h"
 #include "platform/http/UrlPolicy.h"
 
 #include <algorithm>
@@ -110,21 +109,21 @@ HttpResponse CheckAnswer(const HttpRequest& request, HttpResponse response) {
 IHttpClient::IHttpClient() = default;
 IHttpClient::~IHttpClient() = default;
 
-IHttpClient::RequestId IHttpClient::Get(const Object& owner, HttpRequest request, Completion done) {
+IHttpClient::RequestId IHttpClient::Get(HttpRequest request, Completion done) {
     request.method = "GET";
-    return Send(owner, std::move(request), std::move(done));
+    return Send(std::move(request), std::move(done));
 }
 
-IHttpClient::RequestId IHttpClient::Post(const Object& owner, HttpRequest request,
-                                         Completion done) {
+IHttpClient::RequestId IHttpClient::Post(HttpRequest request, Completion done) {
     request.method = "POST";
-    return Send(owner, std::move(request), std::move(done));
+    return Send(std::move(request), std::move(done));
 }
 
-IHttpClient::RequestId IHttpClient::Send(const Object& owner, HttpRequest request,
-                                         Completion done) {
+IHttpClient::RequestId IHttpClient::Send(HttpRequest request, Completion done) {
+    // Nobody could hear the answer, so nothing is sent.
+    if (!done) return 0;
     RequestId id = ++lastId_;
-    pending_[id] = Pending{owner.life(), std::move(done)};
+    pending_[id] = std::move(done);
 
     auto refuse = [&](HttpError error, std::string message) {
         HttpResponse r;
@@ -156,7 +155,7 @@ void IHttpClient::Poll() {
     polling_ = true;
     if (!shutDown_) {
         for (auto it = pending_.begin(); it != pending_.end();) {
-            if (it->second.owner->alive) {
+            if (it->second.alive()) {
                 ++it;
                 continue;
             }
@@ -173,11 +172,11 @@ void IHttpClient::Poll() {
         // or shut the client down.
         auto it = pending_.find(finished.id);
         if (it == pending_.end()) continue;
-        Pending entry = std::move(it->second);
+        Completion done = std::move(it->second);
         pending_.erase(it);
-        if (!entry.owner->alive || !entry.done) continue;
+        if (!done) continue;
         try {
-            entry.done(finished.response);
+            done(finished.response);
         } catch (const std::exception& e) {
             Log::Error("HTTP completion for {} threw: {}", UrlForLog(finished.response.url),
                        e.what());

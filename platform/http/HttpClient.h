@@ -5,12 +5,14 @@
 // Rules every implementation keeps, because they live here and not in the implementations:
 // - A completion never runs inside Get or Post; it runs in Poll, which the engine calls once a
 //   frame (HttpSystem), after input and before physics.
-// - A completion belongs to an owner object and is dropped, its transfer aborted, once the
-//   owner is destroyed.
+// - A completion is a Callback bound to its owner (a scene object or a Lifetime); once the
+//   owner is destroyed it is dropped and its transfer aborted.
 // - Cancel drops a completion for good, even when its answer has already arrived.
 // - Addresses are checked before anything is sent: https, or plain http to a loopback address
 //   (127.0.0.0/8, ::1, "localhost") for tests; anything else is answered with Refused.
 // - After Shutdown nothing more is delivered; requests made later are answered with Shutdown.
+#include "engine/core/Callback.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -21,13 +23,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-namespace drift {
-class Object;
-namespace detail {
-struct Life;
-}
-} // namespace drift
 
 namespace drift::platform {
 
@@ -96,17 +91,19 @@ struct HttpResponse {
 class IHttpClient {
 public:
     using RequestId = std::uint64_t;
-    using Completion = std::function<void(const HttpResponse&)>;
+    using Completion = Callback<void(const HttpResponse&)>;
 
     IHttpClient();
     virtual ~IHttpClient();
     IHttpClient(const IHttpClient&) = delete;
     IHttpClient& operator=(const IHttpClient&) = delete;
 
-    // Main thread only. Returns an id for Cancel (never 0). The completion runs in a later Poll,
-    // unless the owner is destroyed or the request cancelled first.
-    RequestId Get(const Object& owner, HttpRequest request, Completion done);
-    RequestId Post(const Object& owner, HttpRequest request, Completion done);
+    // Main thread only. Returns an id for Cancel. The completion runs in a later Poll, unless
+    // its owner is destroyed or the request cancelled first:
+    //   http.Get({.url = address}, {*this, [this](const HttpResponse& r) { ... }});
+    // A completion that is empty or whose owner is already gone sends nothing and returns 0.
+    RequestId Get(HttpRequest request, Completion done);
+    RequestId Post(HttpRequest request, Completion done);
     void Cancel(RequestId id);
 
     // Delivers the answers that arrived since the last call, oldest first, and aborts the
@@ -139,13 +136,9 @@ protected:
     virtual void Stop() = 0;
 
 private:
-    RequestId Send(const Object& owner, HttpRequest request, Completion done);
-    struct Pending {
-        std::shared_ptr<detail::Life> owner;
-        Completion done;
-    };
+    RequestId Send(HttpRequest request, Completion done);
     HttpLimits limits_;
-    std::unordered_map<RequestId, Pending> pending_;
+    std::unordered_map<RequestId, Completion> pending_;
     std::vector<Finished> answeredHere_; // refused before any transfer began
     std::vector<Finished> batch_;
     RequestId lastId_ = 0;

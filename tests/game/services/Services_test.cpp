@@ -1,6 +1,6 @@
 // Remote values read with their call site's default, the names of the level events, and HTTP
 // answers delivered by the installed game.
-#include "engine/core/Object.h"
+#include "engine/core/Callback.h"
 #include "game/core/GameContext.h"
 #include "game/services/Analytics.h"
 #include "game/services/TavrelRemoteConfig.h"
@@ -43,10 +43,10 @@ TEST(GameContext, TheInstalledGameDeliversHttpAnswersEachFrame) {
     GameContext::Install(engine, fakes.services());
     const std::string url = "https://config.example/v1";
     fakes.http().Answer(url, {.status = 200, .body = "{}"});
-    drift::Object owner;
+    drift::Lifetime owner;
     std::string body;
     GameContext::Current()->services.http->Get(
-        owner, {.url = url}, [&](const drift::platform::HttpResponse& r) { body = r.body; });
+        {.url = url}, {owner, [&](const drift::platform::HttpResponse& r) { body = r.body; }});
     engine.StepFrames(1);
     EXPECT_EQ(body, "{}");
 }

@@ -53,7 +53,7 @@ public:
     };
     std::optional<Answer> Fetch(HttpRequest request) {
         std::optional<HttpResponse> got;
-        http->Get(*owner, std::move(request), [&](const HttpResponse& r) { got = r; });
+        http->Get(std::move(request), {*owner, [&](const HttpResponse& r) { got = r; }});
         int frames = 0;
         if (!StepWhile([&] { return !got; }, frames)) return std::nullopt;
         return Answer{*got, frames};
@@ -111,11 +111,10 @@ TEST_F(CurlHttp, AnswersWithHeadersAndRevalidatesByETag) {
 TEST_F(CurlHttp, PostsABodyWithItsType) {
     server.Serve("/v1/logs", Reply{.body = "{}"});
     std::optional<HttpResponse> got;
-    http->Post(*owner,
-               {.url = server.Url("/v1/logs"),
+    http->Post({.url = server.Url("/v1/logs"),
                 .body = R"({"resourceLogs":[]})",
                 .contentType = "application/json"},
-               [&](const HttpResponse& r) { got = r; });
+               {*owner, [&](const HttpResponse& r) { got = r; }});
     int frames = 0;
     ASSERT_TRUE(StepWhile([&] { return !got; }, frames));
     EXPECT_TRUE(got->ok()) << got->message;
@@ -187,12 +186,13 @@ TEST_F(CurlHttp, AnOwnerDestroyedInFlightNeverHearsTheAnswer) {
     server.Serve("/config", Reply{.body = "{}"});
     server.Stall("/stall", 10s);
     bool heard = false;
-    // Any object can own a completion; this one dies at once, before its answer is back.
-    auto service = std::make_unique<Object>();
-    http->Get(*service, {.url = server.Url("/config")}, [&](const HttpResponse&) { heard = true; });
+    // A service owns its completions through a Lifetime; this one ends before the answer is back.
+    auto service = std::make_unique<Lifetime>();
+    http->Get({.url = server.Url("/config")},
+              {*service, [&](const HttpResponse&) { heard = true; }});
     service.reset();
     // A component's destruction waits for the end of the frame.
-    http->Get(*owner, {.url = server.Url("/stall")}, [&](const HttpResponse&) { heard = true; });
+    http->Get({.url = server.Url("/stall")}, {*owner, [&](const HttpResponse&) { heard = true; }});
     Object::Destroy(&owner->gameObject());
 
     ASSERT_TRUE(server.WaitForRequests("/config", 1));
@@ -206,7 +206,7 @@ TEST_F(CurlHttp, AnOwnerDestroyedInFlightNeverHearsTheAnswer) {
 TEST_F(CurlHttp, ShutdownWithATransferInFlightJoinsTheWorker) {
     server.Stall("/stall", 10s);
     bool heard = false;
-    http->Get(*owner, {.url = server.Url("/stall")}, [&](const HttpResponse&) { heard = true; });
+    http->Get({.url = server.Url("/stall")}, {*owner, [&](const HttpResponse&) { heard = true; }});
     engine.StepFrames(1);
     ASSERT_TRUE(server.WaitForRequests("/stall", 1));
     Log::ClearRecent();
@@ -214,7 +214,7 @@ TEST_F(CurlHttp, ShutdownWithATransferInFlightJoinsTheWorker) {
     EXPECT_FALSE(Log::Contains("left to finish alone")) << "the worker was joined";
 
     std::optional<HttpResponse> late;
-    http->Get(*owner, {.url = server.Url("/stall")}, [&](const HttpResponse& r) { late = r; });
+    http->Get({.url = server.Url("/stall")}, {*owner, [&](const HttpResponse& r) { late = r; }});
     engine.StepFrames(3);
     EXPECT_FALSE(heard);
     ASSERT_TRUE(late);

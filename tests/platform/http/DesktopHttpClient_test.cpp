@@ -3,10 +3,10 @@
 #include "platform/http/HttpSystem.h"
 #include "support/LoopbackServer.h"
 
+#include "engine/core/Callback.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/core/Object.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +34,10 @@ TEST(DesktopHttpClient, TrustsTheConfiguredCertificatesAndKeepsTheConfiguredTime
         PlatformSettings::Load("", nullptr, {"http_ca_file=" + ca.string(), "http_timeout=0.3"}));
     Engine engine;
     HttpSystem::Install(engine, *services->http);
-    Object owner;
+    Lifetime owner;
     std::optional<HttpResponse> got;
-    services->http->Get(owner, {.url = server.Url("/stall")},
-                        [&](const HttpResponse& r) { got = r; });
+    services->http->Get({.url = server.Url("/stall")},
+                        {owner, [&](const HttpResponse& r) { got = r; }});
     auto until = std::chrono::steady_clock::now() + 5s;
     while (!got && std::chrono::steady_clock::now() < until) {
         engine.StepFrames(1);

@@ -50,9 +50,10 @@ protected:
     }
 
     IHttpClient::RequestId Get(HttpRequest request, const Object* who = nullptr) {
-        return http->Get(who ? *who : *owner, std::move(request), [this](const HttpResponse& r) {
+        auto note = [this](const HttpResponse& r) {
             delivered.push_back({r, Time::frameCount(), owner->lastUpdate, owner->lastFixed});
-        });
+        };
+        return http->Get(std::move(request), {who ? *who : *owner, note});
     }
     IHttpClient::RequestId Get(const std::string& url) { return Get(HttpRequest{.url = url}); }
 };
@@ -89,7 +90,7 @@ TEST_F(HttpRules, OwnerDestroyedDropsTheAnswerAndAbortsTheTransfer) {
 TEST_F(HttpRules, CancelDropsAnAnswerThatHasAlreadyArrived) {
     http->Answer(kUrl, HttpResponse{.status = 200});
     IHttpClient::RequestId second = 0;
-    http->Get(*owner, {.url = kUrl}, [&](const HttpResponse&) { http->Cancel(second); });
+    http->Get({.url = kUrl}, {*owner, [&](const HttpResponse&) { http->Cancel(second); }});
     second = Get(kUrl);
     IHttpClient::RequestId third = Get(kUrl);
     http->Cancel(third);
@@ -101,7 +102,8 @@ TEST_F(HttpRules, CancelDropsAnAnswerThatHasAlreadyArrived) {
 TEST_F(HttpRules, ACompletionThatThrowsIsLoggedAndTheOthersStillRun) {
     http->Answer(kUrl, HttpResponse{.status = 200});
     Log::ClearRecent();
-    http->Get(*owner, {.url = kUrl}, [](const HttpResponse&) { throw std::runtime_error("boom"); });
+    http->Get({.url = kUrl},
+              {*owner, [](const HttpResponse&) { throw std::runtime_error("boom"); }});
     Get(kUrl);
     engine.StepFrames(1);
     EXPECT_EQ(delivered.size(), 1u);
@@ -127,9 +129,9 @@ TEST_F(HttpRules, BadAddressesAndHeadersNeverReachTheTransport) {
     for (const auto& c : cases) {
         delivered.clear();
         if (c.request.method == "POST")
-            http->Post(*owner, c.request, [this](const HttpResponse& r) {
-                delivered.push_back({r, 0, 0, 0});
-            });
+            http->Post(c.request, {*owner, [this](const HttpResponse& r) {
+                                       delivered.push_back({r, 0, 0, 0});
+                                   }});
         else
             Get(c.request);
         EXPECT_TRUE(delivered.empty()) << "answered on the next frame, not inside the call";
@@ -138,6 +140,14 @@ TEST_F(HttpRules, BadAddressesAndHeadersNeverReachTheTransport) {
         EXPECT_EQ(delivered[0].response.error, c.expected) << c.request.url;
         EXPECT_FALSE(delivered[0].response.message.empty());
     }
+    // Nobody to hear the answer: nothing is sent at all.
+    auto gone = std::make_unique<Lifetime>();
+    IHttpClient::Completion orphan(*gone, [this](const HttpResponse& r) {
+        delivered.push_back({r, 0, 0, 0});
+    });
+    gone.reset();
+    EXPECT_EQ(http->Get({.url = kUrl}, std::move(orphan)), 0u);
+    EXPECT_EQ(http->Get({.url = kUrl}, nullptr), 0u);
     EXPECT_TRUE(http->requests().empty());
 }
 

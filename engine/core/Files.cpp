@@ -80,7 +80,7 @@ DataFolderState& Data() {
 
 } // namespace
 
-bool WriteAtomic(const fs::path& path, std::string_view bytes) {
+bool WriteAtomic(const fs::path& path, std::string_view bytes, std::string* reason) {
     static std::atomic<unsigned> counter{0};
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     // pid and counter keep two writers (threads or processes) off each other's temporary file.
@@ -89,7 +89,9 @@ bool WriteAtomic(const fs::path& path, std::string_view bytes) {
 
     auto fail = [&](const char* step, int err, bool removeTemp) {
         if (removeTemp) ::unlink(temp.c_str());
-        Log::Error("Could not write {}: {} failed: {}", path.string(), step, ErrnoText(err));
+        const std::string why = fmt::format("{} failed: {}", step, ErrnoText(err));
+        Log::Error("Could not write {}: {}", path.string(), why);
+        if (reason) *reason = why;
         return false;
     };
 
@@ -109,25 +111,89 @@ bool WriteAtomic(const fs::path& path, std::string_view bytes) {
     return true;
 }
 
-std::optional<std::string> Read(const fs::path& path) {
-    Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+std::string ReadResult::Reason() const {
+    switch (status) {
+    case ReadStatus::Ok: return "read";
+    case ReadStatus::Missing: return "missing";
+    case ReadStatus::TooLarge: return "too large";
+    case ReadStatus::Unavailable: break;
+    }
+    return ErrnoText(error);
+}
 
-    std::string out;
+ReadResult ReadFile(const fs::path& path, std::size_t maxBytes) {
+    ReadResult result;
+    auto unavailable = [&](int err) {
+        result.status = ReadStatus::Unavailable;
+        result.error = err;
+        result.bytes.clear();
+        return std::move(result);
+    };
+    Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.fd < 0) {
+        // Only "no such file" means there is nothing; anything else may pass.
+        if (errno == ENOENT || errno == ENOTDIR) return result;
+        return unavailable(errno);
+    }
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0) return unavailable(errno);
+    if (!S_ISREG(st.st_mode)) return unavailable(EISDIR);
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        result.status = ReadStatus::TooLarge;
+        return result;
+    }
+
+    std::string& out = result.bytes;
     out.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[64 * 1024];
     for (;;) {
         ssize_t n = ::read(file.fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return std::nullopt;
+            return unavailable(errno);
         }
         if (n == 0) break;
+        // The file may grow while it is read.
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+            out.clear();
+            result.status = ReadStatus::TooLarge;
+            return result;
+        }
         out.append(buffer, static_cast<std::size_t>(n));
     }
-    return out;
+    result.status = ReadStatus::Ok;
+    return result;
+}
+
+std::optional<std::string> Read(const fs::path& path, std::size_t maxBytes) {
+    ReadResult r = ReadFile(path, maxBytes);
+    if (!r.ok()) return std::nullopt;
+    return std::move(r.bytes);
+}
+
+namespace {
+std::mutex assetMutex;
+AssetReader assetReader;
+} // namespace
+
+ReadResult ReadAsset(const fs::path& path, std::size_t maxBytes) {
+    AssetReader reader;
+    {
+        std::lock_guard lock(assetMutex);
+        reader = assetReader;
+    }
+    return reader ? reader(path, maxBytes) : ReadFile(path, maxBytes);
+}
+
+bool AssetExists(const fs::path& path) {
+    // A cap of 0 answers from the size alone for any non-empty file.
+    const ReadStatus s = ReadAsset(path, 0).status;
+    return s == ReadStatus::Ok || s == ReadStatus::TooLarge;
+}
+
+void SetAssetReader(AssetReader reader) {
+    std::lock_guard lock(assetMutex);
+    assetReader = std::move(reader);
 }
 
 fs::path KeepAside(const fs::path& path) {

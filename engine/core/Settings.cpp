@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -94,9 +95,31 @@ constexpr const char* kPut = "INSERT INTO settings (key, type, value) VALUES (?1
 constexpr const char* kHas = "SELECT 1 FROM settings WHERE key = ?1";
 constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM settings";
+// Counters change in the database in one statement, never as a read followed by a write, so a
+// read that failed can never be written back as the default plus the change. ?2 is the change
+// (or the floor), ?3 the value a missing or malformed entry gets; integers stay 32-bit.
+#define DRIFT_INT_ROW "type = 0 AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647"
+constexpr const char* kAdd =
+    "INSERT INTO settings (key, type, value) VALUES (?1, 0, ?3) ON CONFLICT (key) DO UPDATE SET "
+    "type = 0, value = CASE WHEN " DRIFT_INT_ROW " THEN MIN(MAX(value + ?2, -2147483648), 2147483647) "
+    "ELSE excluded.value END RETURNING value";
+constexpr const char* kRaise =
+    "INSERT INTO settings (key, type, value) VALUES (?1, 0, ?3) ON CONFLICT (key) DO UPDATE SET "
+    "type = 0, value = CASE WHEN " DRIFT_INT_ROW " THEN MAX(value, ?2) ELSE excluded.value END "
+    "RETURNING value";
+#undef DRIFT_INT_ROW
 
-// Another process (a second game window, a tool) may hold the lock for a moment.
-constexpr int kBusyTimeoutMs = 2000;
+// Another process (a second game window, a tool) may hold the lock for a moment. Every call
+// runs on the frame, so waiting is short: a longer hold is a clear failure the caller sees.
+constexpr int kBusyTimeoutMs = 100;
+
+Settings::Result ResultOf(int rc) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_DONE || primary == SQLITE_ROW || primary == SQLITE_OK)
+        return Settings::Result::Stored;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return Settings::Result::Busy;
+    return Settings::Result::Failed;
+}
 
 struct OpenError {
     int rc;
@@ -113,6 +136,8 @@ struct Settings::Impl {
     sqlite3_stmt* has = nullptr;
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* delAll = nullptr;
+    sqlite3_stmt* add = nullptr;
+    sqlite3_stmt* raise = nullptr;
     bool inMemory = false;
     std::mutex mutex;
 
@@ -120,7 +145,7 @@ struct Settings::Impl {
     ~Impl() { Close(); }
 
     void Close() {
-        for (sqlite3_stmt** s : {&get, &put, &has, &del, &delAll}) {
+        for (sqlite3_stmt** s : {&get, &put, &has, &del, &delAll, &add, &raise}) {
             sqlite3_finalize(*s);
             *s = nullptr;
         }
@@ -142,7 +167,7 @@ struct Settings::Impl {
         if ((rc = sqlite3_exec(db, kSetup, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
         if ((rc = QuickCheck()) != SQLITE_OK) return fail(rc);
         for (auto [sql, stmt] : {std::pair{kGet, &get}, {kPut, &put}, {kHas, &has}, {kDelete, &del},
-                                 {kDeleteAll, &delAll}}) {
+                                 {kDeleteAll, &delAll}, {kAdd, &add}, {kRaise, &raise}}) {
             if ((rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr)) != SQLITE_OK)
                 return fail(rc);
         }
@@ -243,14 +268,16 @@ struct Settings::Impl {
         sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     }
 
-    // Runs the lookup and hands the row to read; the default when there is no usable row.
+    // Runs the lookup and hands the row to read. The default when there is no row or the row is
+    // malformed; nothing when the database could not be read now.
     template <class T, class ReadRow>
-    T Get(const std::string& key, const T& defaultValue, ValueType wanted, ReadRow&& read) {
+    std::optional<T> Get(const std::string& key, const T& defaultValue, ValueType wanted,
+                         ReadRow&& read) {
         std::lock_guard lock(mutex);
-        if (!Ready()) return defaultValue;
+        if (!Ready()) return std::nullopt;
         BindKey(get, key);
         const int rc = sqlite3_step(get);
-        T result = defaultValue;
+        std::optional<T> result = defaultValue;
         if (rc == SQLITE_ROW) {
             const int type = sqlite3_column_int(get, 0);
             if (type != static_cast<int>(wanted)) {
@@ -265,26 +292,52 @@ struct Settings::Impl {
             sqlite3_reset(get);
         } else if (rc != SQLITE_DONE) {
             sqlite3_reset(get);
-            Failed(rc, "read", key);
+            // A fresh database after an unreadable one really has nothing under the key.
+            if (!Failed(rc, "read", key)) result = std::nullopt;
         } else {
             sqlite3_reset(get);
         }
         return result;
     }
 
-    template <class Bind> void Put(const std::string& key, ValueType type, Bind&& bindValue) {
+    // One counter statement (kAdd or kRaise); the stored value goes to `out`.
+    Settings::Result Change(sqlite3_stmt* Impl::*which, const std::string& key, long long change,
+                            long long fresh, int* out) {
         std::lock_guard lock(mutex);
         for (int attempt = 0; attempt < 2; ++attempt) {
-            if (!Ready()) return;
+            if (!Ready()) return Settings::Result::Failed;
+            sqlite3_stmt* stmt = this->*which;
+            BindKey(stmt, key);
+            sqlite3_bind_int64(stmt, 2, change);
+            sqlite3_bind_int64(stmt, 3, fresh);
+            int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW) {
+                if (out) *out = sqlite3_column_int(stmt, 0);
+                rc = sqlite3_step(stmt);
+            }
+            sqlite3_reset(stmt);
+            if (rc == SQLITE_DONE) return Settings::Result::Stored;
+            const Settings::Result result = ResultOf(rc);
+            if (!Failed(rc, "change", key)) return result;
+        }
+        return Settings::Result::Failed;
+    }
+
+    template <class Bind>
+    Settings::Result Put(const std::string& key, ValueType type, Bind&& bindValue) {
+        std::lock_guard lock(mutex);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!Ready()) return Settings::Result::Failed;
             BindKey(put, key);
             sqlite3_bind_int(put, 2, static_cast<int>(type));
             bindValue(put);
             const int rc = sqlite3_step(put);
             sqlite3_reset(put);
-            if (rc == SQLITE_DONE) return;
+            if (rc == SQLITE_DONE) return Settings::Result::Stored;
             // After an unreadable file was replaced, write the value into the fresh one.
-            if (!Failed(rc, "save", key)) return;
+            if (!Failed(rc, "save", key)) return ResultOf(rc);
         }
+        return Settings::Result::Failed;
     }
 
     bool Has(const std::string& key) {
@@ -313,7 +366,7 @@ Settings::Settings(const fs::path& file) : file_(file), impl_(std::make_unique<I
 
 Settings::~Settings() = default;
 
-int Settings::GetInt(const std::string& key, int defaultValue) {
+std::optional<int> Settings::TryGetInt(const std::string& key, int defaultValue) {
     return impl_->Get<int>(key, defaultValue, ValueType::Int, [](sqlite3_stmt* s) -> std::optional<int> {
         if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
         const sqlite3_int64 v = sqlite3_column_int64(s, 1);
@@ -322,14 +375,17 @@ int Settings::GetInt(const std::string& key, int defaultValue) {
     });
 }
 
-float Settings::GetFloat(const std::string& key, float defaultValue) {
+std::optional<float> Settings::TryGetFloat(const std::string& key, float defaultValue) {
     return impl_->Get<float>(key, defaultValue, ValueType::Float, [](sqlite3_stmt* s) -> std::optional<float> {
         if (sqlite3_column_type(s, 1) != SQLITE_FLOAT) return std::nullopt;
-        return static_cast<float>(sqlite3_column_double(s, 1));
+        const double v = sqlite3_column_double(s, 1);
+        // A double beyond float's range would read as infinity.
+        if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+        return static_cast<float>(v);
     });
 }
 
-std::string Settings::GetString(const std::string& key, const std::string& defaultValue) {
+std::optional<std::string> Settings::TryGetString(const std::string& key, const std::string& defaultValue) {
     return impl_->Get<std::string>(
         key, defaultValue, ValueType::Text, [](sqlite3_stmt* s) -> std::optional<std::string> {
             if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return std::nullopt;
@@ -340,23 +396,50 @@ std::string Settings::GetString(const std::string& key, const std::string& defau
         });
 }
 
-void Settings::SetInt(const std::string& key, int value) {
-    impl_->Put(key, ValueType::Int, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+int Settings::GetInt(const std::string& key, int defaultValue) {
+    return TryGetInt(key, defaultValue).value_or(defaultValue);
 }
 
-void Settings::SetFloat(const std::string& key, float value) {
+float Settings::GetFloat(const std::string& key, float defaultValue) {
+    return TryGetFloat(key, defaultValue).value_or(defaultValue);
+}
+
+std::string Settings::GetString(const std::string& key, const std::string& defaultValue) {
+    return TryGetString(key, defaultValue).value_or(defaultValue);
+}
+
+Settings::Result Settings::SetInt(const std::string& key, int value) {
+    return impl_->Put(key, ValueType::Int, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+}
+
+Settings::Result Settings::SetFloat(const std::string& key, float value) {
     // SQLite stores NaN as NULL, which would read back as a broken value; keep the old one instead.
     if (std::isnan(value)) {
         Log::Warn("Setting \"{}\" was given NaN; not saved", key);
-        return;
+        return Result::Failed;
     }
-    impl_->Put(key, ValueType::Float, [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
+    return impl_->Put(key, ValueType::Float, [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
 }
 
-void Settings::SetString(const std::string& key, const std::string& value) {
-    impl_->Put(key, ValueType::Text, [&value](sqlite3_stmt* s) {
+Settings::Result Settings::SetString(const std::string& key, const std::string& value) {
+    return impl_->Put(key, ValueType::Text, [&value](sqlite3_stmt* s) {
         sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
     });
+}
+
+namespace {
+long long Clamp32(long long v) {
+    return std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+} // namespace
+
+Settings::Result Settings::AddInt(const std::string& key, int delta, int defaultValue, int* stored) {
+    return impl_->Change(&Impl::add, key, delta, Clamp32(static_cast<long long>(defaultValue) + delta),
+                         stored);
+}
+
+Settings::Result Settings::RaiseInt(const std::string& key, int atLeast, int defaultValue, int* stored) {
+    return impl_->Change(&Impl::raise, key, atLeast, std::max(defaultValue, atLeast), stored);
 }
 
 bool Settings::HasKey(const std::string& key) { return impl_->Has(key); }

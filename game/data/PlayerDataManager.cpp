@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "game/data/DataTableLoader.h"
+#include "game/data/ProgressSaveLoad.h"
 
 #include <algorithm>
 
@@ -43,6 +44,12 @@ int PlayerDataManager::GetGold() {
 }
 void PlayerDataManager::SetGold(int count) {
     Store().SetInt(KEY_GOLD, count);
+}
+bool PlayerDataManager::AddGold(int amount, int* balance) {
+    return Store().AddInt(KEY_GOLD, amount, 0, balance) == drift::Settings::Result::Stored;
+}
+bool PlayerDataManager::AddKey(int amount, int* balance) {
+    return Store().AddInt(KEY_KEY, amount, 0, balance) == drift::Settings::Result::Stored;
 }
 int PlayerDataManager::GetKey() {
     return Store().GetInt(KEY_KEY, 0);
@@ -162,7 +169,16 @@ void PlayerDataManager::SetNumberPlay(int num) {
 
 DataLevel PlayerDataManager::GetDataLevel() {
     if (dataLevel) return *dataLevel;
-    const std::string json = Store().GetString(KEY_DATA_LEVEL, "");
+    const std::optional<std::string> stored = Store().TryGetString(KEY_DATA_LEVEL, "");
+    if (!stored) {
+        // Not "no record": the store did not answer. Play on from level 1 without storing.
+        drift::Log::Warn("The level record cannot be read now; starting from level 1 and "
+                         "leaving the stored record as it is");
+        dataLevelUnread_ = true;
+        dataLevel = DataLevel{};
+        return *dataLevel;
+    }
+    const std::string& json = *stored;
     drift::Log::Info("PlayerDataManager GetDataLevel() datalevelJson {}", json);
     if (json.empty()) {
         dataLevel = DataLevel{};
@@ -181,6 +197,14 @@ DataLevel PlayerDataManager::GetDataLevel() {
 
 void PlayerDataManager::SetDataLevel(const DataLevel& record) {
     dataLevel = record;
+    if (dataLevelUnread_) {
+        // Only once the stored record can be read is it safe to replace.
+        if (!Store().TryGetString(KEY_DATA_LEVEL, "")) {
+            drift::Log::Warn("Level record not stored: the stored one still cannot be read");
+            return;
+        }
+        dataLevelUnread_ = false;
+    }
     Store().SetString(KEY_DATA_LEVEL, record.ToJson());
     SetMaxLevelReached(record.level);
 }
@@ -190,5 +214,13 @@ int PlayerDataManager::GetMaxLevelReached() {
 }
 
 void PlayerDataManager::SetMaxLevelReached(int currentLevel) {
-    Store().SetInt(KEY_DATA_MAX_LEVEL_REACHED, std::max(GetMaxLevelReached(), currentLevel));
+    Store().RaiseInt(KEY_DATA_MAX_LEVEL_REACHED, currentLevel, 1);
+}
+
+void PlayerDataManager::OnApplicationPause(bool paused) {
+    if (paused) ProgressSaveLoad::Flush();
+}
+
+void PlayerDataManager::OnDestroy() {
+    ProgressSaveLoad::Flush();
 }

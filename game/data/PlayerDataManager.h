@@ -32,6 +32,11 @@ public:
     void SetGold(int count);
     int GetKey();
     void SetKey(int count);
+    // Change the balance in one statement in the store (saturating at the 32-bit limits); the
+    // new balance goes to `balance`. False, with the reason in the log, when the change could
+    // not be stored.
+    bool AddGold(int amount, int* balance = nullptr);
+    bool AddKey(int amount, int* balance = nullptr);
 
     // Items.
     bool GetUnlockSkin(TypeEquipment type, int id);
@@ -83,7 +88,9 @@ public:
 
     // The level record: read from the store on the first call, then held in memory. A stored
     // text that is not a record gives a fresh record, not kept, and is set aside under
-    // KEY_DATA_LEVEL_UNREADABLE so that a later store does not lose it.
+    // KEY_DATA_LEVEL_UNREADABLE so that a later store does not lose it. When the store could
+    // not be read now, a fresh record is used and SetDataLevel stores nothing over the real one
+    // until a read succeeds.
     DataLevel GetDataLevel();
     // Holds and stores the record, and raises the highest level reached to its level.
     void SetDataLevel(const DataLevel& dataLevel);
@@ -114,8 +121,13 @@ public:
 
     static constexpr int kCharacterLookCount = 10;
 
+    // Queued saves are written before the app goes to the background and when the game ends.
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
 private:
     void SetMaxLevelReached(int currentLevel);
+    bool dataLevelUnread_ = false;
 
     std::shared_ptr<const GameDataTables> tables_;
     std::optional<DataLevel> dataLevel;

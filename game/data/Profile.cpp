@@ -3,6 +3,8 @@
 #include "game/core/GameEvents.h"
 #include "game/data/PlayerDataManager.h"
 
+#include "engine/core/Log.h"
+
 Profile::Profile(PlayerDataManager& playerData) : playerData_(playerData) {
     if (!playerData_.GetUnlockSkin(TypeEquipment::HAT, 0))
         playerData_.SetUnlockSkin(TypeEquipment::HAT, 0);
@@ -30,14 +32,24 @@ void RaiseWalletChanged(TypeItem item, int change, int balance, const std::strin
 }
 } // namespace
 
-void Profile::AddGold(int goldBonus, const std::string& analytic) {
-    playerData_.SetGold(playerData_.GetGold() + goldBonus);
+bool Profile::AddGold(int goldBonus, const std::string& analytic) {
+    int balance = 0;
+    if (!playerData_.AddGold(goldBonus, &balance)) {
+        drift::Log::Error("{} coins ({}) could not be stored", goldBonus, analytic);
+        return false;
+    }
     playerData_.actionUITop.Invoke(TypeItem::Coin);
-    RaiseWalletChanged(TypeItem::Coin, goldBonus, playerData_.GetGold(), analytic);
+    RaiseWalletChanged(TypeItem::Coin, goldBonus, balance, analytic);
+    return true;
 }
 
-void Profile::AddKey(int amount, const std::string& analytic) {
-    playerData_.SetKey(playerData_.GetKey() + amount);
+bool Profile::AddKey(int amount, const std::string& analytic) {
+    int balance = 0;
+    if (!playerData_.AddKey(amount, &balance)) {
+        drift::Log::Error("{} keys ({}) could not be stored", amount, analytic);
+        return false;
+    }
     if (amount == 1) playerData_.actionUITop.Invoke(TypeItem::Key);
-    RaiseWalletChanged(TypeItem::Key, amount, playerData_.GetKey(), analytic);
+    RaiseWalletChanged(TypeItem::Key, amount, balance, analytic);
+    return true;
 }

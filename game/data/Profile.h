@@ -15,10 +15,12 @@ public:
     int GetNumberPlay();
     void SetNumberPlay(int num);
 
-    // `analytic` names where the coins came from or went to at the call site.
-    void AddGold(int goldBonus, const std::string& analytic);
+    // `analytic` names where the coins came from or went to at the call site. The change is
+    // made in one statement in the store; false (no event, nothing changed) when it could not
+    // be stored, so a caller never reports a payout that is not there.
+    bool AddGold(int goldBonus, const std::string& analytic);
     // Only a single added key is announced: the top bar animates exactly that.
-    void AddKey(int amount, const std::string& analytic);
+    bool AddKey(int amount, const std::string& analytic);
 
 private:
     PlayerDataManager& playerData_;

@@ -184,8 +184,10 @@ void UiMainLobby::OnRewardGift(int /*amount*/) {
     auto* gm = GameManager::Instance;
     auto* data = PlayerData();
     if (!gm || !data) return;
-    data->SetTimeLoginOpenGift(Helper::NowText());
-    if (btnGift) btnGift->gameObject().SetActive(false);
+    auto markOpened = [&] {
+        data->SetTimeLoginOpenGift(Helper::NowText());
+        if (btnGift) btnGift->gameObject().SetActive(false);
+    };
 
     const int roll = drift::Random::Range(0, 100);
     std::optional<RewardEndGame> item =
@@ -202,12 +204,15 @@ void UiMainLobby::OnRewardGift(int /*amount*/) {
         }
         data->SetUnlockSkin(item->Type, item->Id);
         drift::Log::Info("Gift: {} {}", drift::EnumName(item->Type), item->Id);
+        markOpened();
         return;
     }
     const int coins = drift::Random::Range(kGiftCoinsMin, kGiftCoinsEnd);
-    gm->Profile().AddGold(coins, "gift_box");
+    // Coins that could not be stored are not shown as paid, and the gift stays available.
+    if (!gm->Profile().AddGold(coins, "gift_box")) return;
     UiSound::Reward();
     drift::Log::Info("Gift: {} coins", coins);
+    markOpened();
 }
 
 UiMainLobby* UiMainLobby::Build(drift::GameObject& canvas) {

@@ -3,6 +3,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Files.h"
+#include "engine/core/FilesWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
@@ -222,11 +223,13 @@ fs::path GameHarness::DataFile(const std::string& name) const {
 }
 
 bool GameHarness::HasDataFile(const std::string& name) const {
+    Files::Writer::Main().Drain(); // saves run off the frame
     std::error_code ec;
     return fs::exists(DataFile(name), ec);
 }
 
 std::optional<std::string> GameHarness::ReadDataFile(const std::string& name) const {
+    Files::Writer::Main().Drain();
     return Files::Read(DataFile(name));
 }
 

@@ -5,6 +5,11 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
 
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
 #include <vector>
 
 namespace {
@@ -154,6 +159,80 @@ TEST_F(PlayerDataTest, WalletEvents) {
         EXPECT_EQ(raised,
                   c.raises ? std::vector<TypeItem>{TypeItem::Key} : std::vector<TypeItem>{});
     }
+}
+
+TEST_F(PlayerDataTest, TwoProcessesPayingAtOnceLoseNoCoin) {
+    // A read followed by a write would let one process overwrite the other's payment.
+    constexpr int kPayments = 150;
+    PlayerDataManager data;
+    data.SetGold(1000);
+    drift::Settings::ResetMain();
+    std::vector<pid_t> children;
+    for (int c = 0; c < 2; ++c) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            drift::Log::SetQuiet(true);
+            PlayerDataManager mine;
+            int refused = 0;
+            for (int i = 0; i < kPayments; ++i)
+                // A payment refused while the other process writes is tried again, as a caller
+                // that saw the failure would.
+                while (!mine.AddGold(1))
+                    if (++refused > 1000) ::_exit(1);
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(data.GetGold(), 1000 + 2 * kPayments);
+}
+
+TEST_F(PlayerDataTest, APaymentWhileAnotherWriterHoldsTheStoreFailsClearlyAndChangesNothing) {
+    PlayerDataManager data;
+    Profile profile(data);
+    data.SetGold(40);
+    int coinEvents = 0;
+    data.actionUITop.AddListener(data, [&](TypeItem item) { coinEvents += item == TypeItem::Coin; });
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "settings.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(profile.AddGold(100, "end_game")) << "the caller learns it was not paid";
+    EXPECT_EQ(coinEvents, 0) << "and nothing announces it";
+    EXPECT_TRUE(drift::Log::Contains(drift::LogLevel::Error, "could not be stored"));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(data.GetGold(), 40);
+    EXPECT_TRUE(profile.AddGold(100, "end_game"));
+    EXPECT_EQ(data.GetGold(), 140);
+    EXPECT_EQ(coinEvents, 1);
+}
+
+TEST_F(PlayerDataTest, BalancesStopAtTheLimitsOfAStoredInteger) {
+    PlayerDataManager data;
+    struct Case {
+        int start, add, expected;
+    };
+    for (Case c : {Case{INT_MAX - 5, 100, INT_MAX}, Case{INT_MAX, INT_MAX, INT_MAX},
+                   Case{INT_MIN + 1, -7, INT_MIN}, Case{5, -3, 2}}) {
+        SCOPED_TRACE(c.start);
+        data.SetGold(c.start);
+        data.SetKey(c.start);
+        EXPECT_TRUE(data.AddGold(c.add));
+        EXPECT_TRUE(data.AddKey(c.add));
+        EXPECT_EQ(data.GetGold(), c.expected);
+        EXPECT_EQ(data.GetKey(), c.expected);
+    }
+    // A balance stored as something else reads as 0, so it counts from 0.
+    Store().SetString(PlayerDataManager::KEY_GOLD, "lots");
+    EXPECT_TRUE(data.AddGold(30));
+    EXPECT_EQ(data.GetGold(), 30);
 }
 
 TEST_F(PlayerDataTest, LevelRecordIsReadOnceThenHeldAndStoredOnEverySet) {

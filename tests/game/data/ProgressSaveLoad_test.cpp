@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +51,159 @@ bool HasKeptAside(const GameHarness& game, const std::string& name) {
     for (const auto& entry : std::filesystem::directory_iterator(game.dataFolder()))
         if (entry.path().filename().string().starts_with(name + ".corrupt")) return true;
     return false;
+}
+
+// A start whose writes stop at the k-th (counting from 1), as if the process died there.
+void StartDyingAtWrite(int k) {
+    int writes = 0;
+    auto realWrite = ProgressSaveLoad::writeFile;
+    ProgressSaveLoad::writeFile = [&writes, k, realWrite](const std::filesystem::path& path,
+                                                          std::string_view bytes) {
+        return ++writes < k && realWrite(path, bytes);
+    };
+    ProgressSaveLoad::InitVersion(kVersion);
+    ProgressSaveLoad::Reset();
+}
+
+// The list a migration of `old` must give.
+std::vector<LevelSelectorData> Migrated(const std::vector<LevelSelectorData>& old) {
+    std::vector<LevelSelectorData> list;
+    for (int level = 1; level <= 98; ++level) {
+        const int from = level - 9;
+        const bool has = level > 8 && from < static_cast<int>(old.size());
+        list.push_back({level, level <= 8 || (has && old[from].reached),
+                        level <= 8 || (has && old[from].won)});
+    }
+    return list;
+}
+
+std::vector<LevelSelectorData> Unplayed() {
+    std::vector<LevelSelectorData> list;
+    for (int level = 1; level <= 98; ++level)
+        list.push_back({level, false, false});
+    return list;
+}
+
+// Lowers the descriptor limit so that the next open fails with EMFILE, as in a process that
+// has run out of descriptors; restored when it goes out of scope.
+class NoFreeDescriptor {
+public:
+    NoFreeDescriptor() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        const int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        rlimit low = saved_;
+        low.rlim_cur = static_cast<rlim_t>(lowestFree);
+        ::setrlimit(RLIMIT_NOFILE, &low);
+    }
+    ~NoFreeDescriptor() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+TEST(ProgressSaveLoad, AFreshInstallThatCouldNotWriteItsVersionIsNotTakenForOldProgress) {
+    GameHarness game(NotStarted());
+    for (int dyingAt : {1, 2}) { // the version write, then the list write
+        SCOPED_TRACE(dyingAt);
+        StartDyingAtWrite(dyingAt);
+        ProgressSaveLoad::InitVersion(kVersion);
+        ProgressSaveLoad::Load();
+        EXPECT_EQ(StoredList(game), Unplayed()) << "no level is won by a restart";
+        EXPECT_EQ(StoredVersion(game), kVersion);
+        std::filesystem::remove(game.DataFile(ProgressSaveLoad::kWonListFile));
+        std::filesystem::remove(game.DataFile(ProgressSaveLoad::kVersionFile));
+        ProgressSaveLoad::Reset();
+    }
+}
+
+TEST(ProgressSaveLoad, AFreshInstallKeepsItsProgressInMemoryUntilTheVersionCanBeWritten) {
+    GameHarness game(NotStarted());
+    auto realWrite = ProgressSaveLoad::writeFile;
+    bool versionFails = true;
+    ProgressSaveLoad::writeFile = [&](const std::filesystem::path& path, std::string_view bytes) {
+        if (versionFails && path.filename() == ProgressSaveLoad::kVersionFile) return false;
+        return realWrite(path, bytes);
+    };
+    ProgressSaveLoad::InitVersion(kVersion);
+    ProgressSaveLoad::ReachedThisLevel(1);
+    EXPECT_FALSE(game.HasDataFile(ProgressSaveLoad::kWonListFile))
+        << "a list without a version file would be migrated at the next start";
+    versionFails = false;
+    ProgressSaveLoad::WonThisLevel(1);
+    EXPECT_EQ(StoredVersion(game), kVersion);
+    const auto stored = StoredList(game);
+    ASSERT_EQ(stored.size(), 98u);
+    EXPECT_TRUE(stored[0].reached && stored[0].won) << "the marks made meanwhile are kept";
+}
+
+TEST(ProgressSaveLoad, AMigrationCutShortAtAnyWriteEndsInTheSameListAtTheNextStart) {
+    const auto old = OldList(90);
+    for (int dyingAt = 1; dyingAt <= 4; ++dyingAt) { // the copy, the list, the version, none
+        SCOPED_TRACE(dyingAt);
+        GameHarness game(NotStarted());
+        game.WriteDataFile(ProgressSaveLoad::kWonListFile, BinarySerializer::Serialize(old));
+        StartDyingAtWrite(dyingAt);
+
+        for (int start = 0; start < 2; ++start) {
+            ProgressSaveLoad::InitVersion(kVersion);
+            ProgressSaveLoad::Load();
+            EXPECT_EQ(StoredList(game), Migrated(old)) << "start " << start;
+            EXPECT_EQ(ProgressSaveLoad::gameDataList, Migrated(old));
+            EXPECT_EQ(StoredVersion(game), kVersion);
+            EXPECT_FALSE(game.HasDataFile(ProgressSaveLoad::kMigrationSourceFile));
+            ProgressSaveLoad::Reset();
+        }
+    }
+}
+
+TEST(ProgressSaveLoad, AProgressFileThatCannotBeOpenedNowIsLeftAloneAndLaterMarksAreKept) {
+    GameHarness game(NotStarted());
+    const auto progress = OldList(98);
+    game.WriteDataFile(ProgressSaveLoad::kVersionFile, BinarySerializer::Serialize(kVersion));
+    game.WriteDataFile(ProgressSaveLoad::kWonListFile, BinarySerializer::Serialize(progress));
+    const auto bytesBefore = game.ReadDataFile(ProgressSaveLoad::kWonListFile);
+    ProgressSaveLoad::InitVersion(kVersion);
+    {
+        NoFreeDescriptor exhausted;
+        ProgressSaveLoad::Load();
+        ProgressSaveLoad::ReachedThisLevel(2);
+    }
+    EXPECT_TRUE(drift::Log::Contains(drift::LogLevel::Warning, "cannot be read now"));
+    EXPECT_EQ(game.ReadDataFile(ProgressSaveLoad::kWonListFile), bytesBefore)
+        << "nothing is written over progress that could not be read";
+    EXPECT_FALSE(HasKeptAside(game, ProgressSaveLoad::kWonListFile));
+
+    // Once the file can be read again, it and this run's marks are saved together.
+    ProgressSaveLoad::ReachedThisLevel(6);
+    auto expected = progress;
+    expected[1].reached = expected[5].reached = true;
+    EXPECT_EQ(StoredList(game), expected);
+}
+
+TEST(ProgressSaveLoad, MarksThatChangeNothingWriteNothingAndABurstIsOneWrite) {
+    GameHarness game(NotStarted());
+    ProgressSaveLoad::InitVersion(kVersion);
+    ProgressSaveLoad::Flush();
+    int listWrites = 0;
+    auto realWrite = ProgressSaveLoad::writeFile;
+    ProgressSaveLoad::writeFile = [&](const std::filesystem::path& path, std::string_view bytes) {
+        if (path.filename() == ProgressSaveLoad::kWonListFile) ++listWrites;
+        return realWrite(path, bytes);
+    };
+    ProgressSaveLoad::ReachedThisLevel(1);
+    ProgressSaveLoad::Flush();
+    EXPECT_EQ(listWrites, 1);
+    for (int i = 0; i < 5; ++i)
+        ProgressSaveLoad::ReachedThisLevel(1);
+    ProgressSaveLoad::Flush();
+    EXPECT_EQ(listWrites, 1) << "entering the same lobby again writes nothing";
+
+    for (int level = 2; level <= 60; ++level)
+        ProgressSaveLoad::WonThisLevel(level);
+    ProgressSaveLoad::Flush();
+    EXPECT_LT(listWrites, 30) << "queued saves of one file are merged";
+    EXPECT_TRUE(StoredList(game).at(59).won) << "and the last one is what is stored";
 }
 
 TEST(ProgressSaveLoad, AFreshInstallWritesTheVersionAndAnUnplayedListThatTheLobbyMarks) {

@@ -2,9 +2,11 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "game/data/JsonSource.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <stdexcept>
 
 using namespace drift;
@@ -47,7 +49,10 @@ Vec3 ReadPoint(const Json& j, const std::string& file, const std::string& member
         auto it = j.find(names[i]);
         if (it == j.end() || !it->is_number())
             Fail(file, {}, member + ": \"" + names[i] + "\" must be a number");
-        *fields[i] = it->get<float>();
+        const double value = it->get<double>();
+        if (!std::isfinite(static_cast<float>(value)))
+            Fail(file, {}, member + ": \"" + names[i] + "\" is beyond the range of a position");
+        *fields[i] = static_cast<float>(value);
     }
     return p;
 }
@@ -79,11 +84,9 @@ std::string ObjectListSerializer::ToJson() const {
 ObjectListSerializer ObjectListSerializer::FromJson(const std::string& text,
                                                     const std::string& fileName) {
     Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        Fail(fileName, Locate(text, e.byte > 0 ? e.byte - 1 : 0), e.what());
-    }
+    if (auto failure = ParseJson(text, root))
+        Fail(fileName, Locate(std::string(WithoutByteOrderMark(text)), failure->offset),
+             failure->reason);
     if (!root.is_object()) Fail(fileName, {}, "the layout must be one JSON object");
     ObjectListSerializer out;
     auto player = root.find("playerPos");

@@ -1,6 +1,7 @@
 #include "game/data/DataLevel.h"
 
 #include "engine/core/Log.h"
+#include "game/data/JsonSource.h"
 
 #include <fmt/format.h>
 #include <limits>
@@ -39,8 +40,10 @@ std::string DataLevel::ToJson() const {
 }
 
 std::optional<DataLevel> DataLevel::FromJson(std::string_view text) {
-    const Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return std::nullopt;
+    // A record is about 200 bytes; a stored text far beyond that is not one.
+    if (text.size() > kMaxJsonBytes) return std::nullopt;
+    Json json;
+    if (ParseJson(text, json) || !json.is_object()) return std::nullopt;
 
     DataLevel record;
     ReadInt(json, "level", record.level);

@@ -37,7 +37,8 @@ struct DataLevel {
     // All eight fields, in declaration order, e.g.
     // {"level":1,"levelType":1,...,"isKeyCollected":false,"maxLevelReached":1}
     std::string ToJson() const;
-    // Nothing when the text is not a JSON object. A field that is missing or of the wrong kind
+    static constexpr std::size_t kMaxJsonBytes = 4096;
+    // Nothing when the text is not a JSON object (or longer than kMaxJsonBytes). A field that is missing or of the wrong kind
     // keeps its default, with a warning for the wrong kind.
     static std::optional<DataLevel> FromJson(std::string_view json);
 

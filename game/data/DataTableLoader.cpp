@@ -51,7 +51,7 @@ Sprite ReadSprite(const JsonNode& node, const std::filesystem::path& assetsFolde
         hasParentStep = hasParentStep || part == "..";
     if (p.is_absolute() || hasParentStep || path.find('\\') != std::string::npos)
         node.Fail(fmt::format("picture \"{}\" must be a path inside the assets folder", path));
-    if (!assetsFolder.empty() && !std::filesystem::is_regular_file(assetsFolder / p))
+    if (!assetsFolder.empty() && !drift::Files::AssetExists(assetsFolder / p))
         node.Fail(fmt::format("picture \"{}\" does not exist in the assets folder", path));
     return path;
 }
@@ -130,9 +130,16 @@ TypeUnlockSkin ReadUnlock(const JsonNode& node) {
 }
 
 std::string ReadFile(const std::filesystem::path& assetsFolder, const char* file) {
-    auto text = drift::Files::Read(assetsFolder / file);
-    if (!text) throw DataTableError(file, 0, 0, "the file is missing or cannot be read");
-    return *text;
+    drift::Files::ReadResult r =
+        drift::Files::ReadAsset(assetsFolder / file, DataTableLoader::kMaxTableBytes);
+    if (r.status == drift::Files::ReadStatus::TooLarge)
+        throw DataTableError(file, 0, 0,
+                             fmt::format("the file is larger than {} bytes",
+                                         DataTableLoader::kMaxTableBytes));
+    if (!r.ok())
+        throw DataTableError(file, 0, 0,
+                             fmt::format("the file is missing or cannot be read ({})", r.Reason()));
+    return std::move(r.bytes);
 }
 
 std::vector<DataShop>& MutableList(DataShopSkin& shop, TypeEquipment type) {
@@ -394,10 +401,39 @@ GameDataTables DataTableLoader::LoadAll(const std::filesystem::path& assetsFolde
 
 std::optional<GameDataTables>
 DataTableLoader::TryLoadAll(const std::filesystem::path& assetsFolder) {
-    try {
-        return LoadAll(assetsFolder, false);
-    } catch (const DataTableError& e) {
-        drift::Log::Error("{}", e.what());
-        return std::nullopt;
-    }
+    // Each table on its own: a broken one is logged and left empty, the others still load. A
+    // table that names items can only be checked against a loaded item table.
+    GameDataTables t;
+    int loaded = 0;
+    auto load = [&](const char* file, auto&& parse) {
+        try {
+            parse(ReadFile(assetsFolder, file));
+            ++loaded;
+        } catch (const DataTableError& e) {
+            drift::Log::Error("{}; the game goes on without this table", e.what());
+        }
+    };
+    load(DataTableFiles::Texture, [&](std::string text) {
+        t.texture = ParseDataTexture(std::move(text), DataTableFiles::Texture);
+    });
+    load(DataTableFiles::TextureSkin, [&](std::string text) {
+        t.textureSkin =
+            ParseDataTextureSkin(std::move(text), DataTableFiles::TextureSkin, t.texture);
+    });
+    load(DataTableFiles::LuckyWheel, [&](std::string text) {
+        t.luckyWheel = ParseDataLuckyWheel(std::move(text), DataTableFiles::LuckyWheel, t.texture);
+    });
+    load(DataTableFiles::ShopSkin, [&](std::string text) {
+        t.shopSkin =
+            ParseDataShopSkin(std::move(text), DataTableFiles::ShopSkin, t.texture, &t.luckyWheel);
+    });
+    load(DataTableFiles::RewardEndGame, [&](std::string text) {
+        t.rewardEndGame =
+            ParseDataRewardEndGame(std::move(text), DataTableFiles::RewardEndGame, t.texture);
+    });
+    load(DataTableFiles::Notification, [&](std::string text) {
+        t.notification = ParseDataNotification(std::move(text), DataTableFiles::Notification);
+    });
+    if (loaded == 0) return std::nullopt;
+    return t;
 }

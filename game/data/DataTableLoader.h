@@ -34,14 +34,15 @@ public:
     static constexpr int kMaxPets = 6;   // pet templates PET_1 to PET_6
     static constexpr int kWheelSlices = 8;
     static constexpr int kWheelBarSpins = 20; // the milestone bar spans 20 spins
+    static constexpr std::size_t kMaxTableBytes = 1024 * 1024;
 
     // Every table, checked against the others. With checkPictures, every picture a table names
     // must exist in the assets folder too: an authoring check for tools and tests; the game
     // itself draws nothing for a missing picture.
     static GameDataTables LoadAll(const std::filesystem::path& assetsFolder,
                                   bool checkPictures = false);
-    // As LoadAll without the picture check; a broken table is logged as an error and gives
-    // nothing.
+    // As LoadAll without the picture check, but each table on its own: a broken table is
+    // logged as an error and left empty while the others load. Nothing when no table loaded.
     static std::optional<GameDataTables> TryLoadAll(const std::filesystem::path& assetsFolder);
 
     // One table from its text; `file` names it in errors. With an assets folder, every picture

@@ -17,6 +17,7 @@ const std::vector<DataShop>& Empty() {
 } // namespace
 
 int DataLuckyWheel::GetIdLuckyWheel() const {
+    if (ListDataRewrds.empty()) return -1; // a wheel table that did not load
     return drift::Random::Range(0, static_cast<int>(ListDataRewrds.size()));
 }
 

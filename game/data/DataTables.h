@@ -50,7 +50,7 @@ struct DataLuckyWheel {
     std::vector<DataRewardLuckyWheel> ListDataRewrds; // the slices, in wheel order
     std::vector<RewardEndGame> ListDataReceiveFrees;  // milestones; NumberWin = spins needed
 
-    // A slice index drawn uniformly from [0, slice count); 0 when there are no slices.
+    // A slice index drawn uniformly; -1 when the table has no slices.
     int GetIdLuckyWheel() const;
 };
 

@@ -57,6 +57,81 @@ std::string ParseErrorReason(const std::string& what) {
     return what.substr(colon + 2);
 }
 
+// Forwards every event to nlohmann's own tree builder and notes where a failure happened.
+template <class Json> class LocatingBuilder {
+public:
+    using number_integer_t = typename Json::number_integer_t;
+    using number_unsigned_t = typename Json::number_unsigned_t;
+    using number_float_t = typename Json::number_float_t;
+    using string_t = typename Json::string_t;
+    using binary_t = typename Json::binary_t;
+
+    explicit LocatingBuilder(Json& root) : dom_(root, false) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& s) { return dom_.number_float(v, s); }
+    bool string(string_t& v) { return dom_.string(v); }
+    bool binary(binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) { return dom_.start_object(n); }
+    bool key(string_t& v) { return dom_.key(v); }
+    bool end_object() { return dom_.end_object(); }
+    bool start_array(std::size_t n) { return dom_.start_array(n); }
+    bool end_array() { return dom_.end_array(); }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& e) {
+        // Syntax errors point at the character that broke the parse; a number out of range
+        // at the number's first character.
+        if (e.id >= 400 && position >= token.size())
+            failure = JsonFailure{position - token.size(), "number out of range: " + token};
+        else
+            failure = JsonFailure{position > 0 ? position - 1 : 0, ParseErrorReason(e.what())};
+        return dom_.parse_error(position, token, e);
+    }
+
+    std::optional<JsonFailure> failure;
+
+private:
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+};
+
+// Where the nesting first goes deeper than maxDepth, or npos. Strings are skipped, so brackets
+// inside them do not count; on text that is not JSON the parse reports the real problem.
+std::size_t TooDeepAt(std::string_view text, int maxDepth) {
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+template <class Json>
+std::optional<JsonFailure> ParseBounded(std::string_view text, Json& out, int maxDepth) {
+    text = WithoutByteOrderMark(text);
+    out = Json();
+    if (std::size_t at = TooDeepAt(text, maxDepth); at != std::string_view::npos)
+        return JsonFailure{at, fmt::format("nested deeper than {} levels", maxDepth)};
+    LocatingBuilder<Json> builder(out);
+    try {
+        if (Json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
+    } catch (const nlohmann::json::exception& e) {
+        // The tree builder's own limits; nothing else throws with exceptions off.
+        builder.failure = JsonFailure{0, ParseErrorReason(e.what())};
+    }
+    out = Json();
+    return builder.failure ? builder.failure : JsonFailure{0, "not JSON"};
+}
+
 // Walks text that is already known to be valid JSON and records where every value (and every
 // member key) starts, by JSON pointer. Duplicate member names are reported through `onDup`.
 class Indexer {
@@ -149,6 +224,20 @@ private:
 
 } // namespace
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return text;
+}
+
+std::optional<JsonFailure> ParseJson(std::string_view text, nlohmann::json& out, int maxDepth) {
+    return ParseBounded(text, out, maxDepth);
+}
+
+std::optional<JsonFailure> ParseJson(std::string_view text, nlohmann::ordered_json& out,
+                                     int maxDepth) {
+    return ParseBounded(text, out, maxDepth);
+}
+
 DataTableError::DataTableError(std::string file, int line, int column, std::string message)
     : std::runtime_error(WhereText(file, line, column) + ": " + message), file_(std::move(file)),
       line_(line), column_(column), message_(std::move(message)) {}
@@ -170,13 +259,11 @@ TextPosition PositionOfOffset(std::string_view text, std::size_t offset) {
 
 JsonSource::JsonSource(std::string text, std::string file)
     : text_(std::move(text)), file_(std::move(file)) {
-    try {
-        root_ = nlohmann::json::parse(text_);
-    } catch (const nlohmann::json::parse_error& e) {
-        // byte is 1-based: the position of the character that broke the parse.
-        std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-        TextPosition p = PositionOfOffset(text_, offset);
-        throw DataTableError(file_, p.line, p.column, ParseErrorReason(e.what()));
+    // Editors may save a byte-order mark; places are counted from the first visible character.
+    if (WithoutByteOrderMark(text_).size() != text_.size()) text_.erase(0, 3);
+    if (auto failure = ParseJson(text_, root_)) {
+        TextPosition p = PositionOfOffset(text_, failure->offset);
+        throw DataTableError(file_, p.line, p.column, failure->reason);
     }
     Index();
 }

@@ -28,6 +28,23 @@ private:
     std::string message_;
 };
 
+// Deeper nesting than any of our files has; bounds the work and memory a hostile file can ask.
+inline constexpr int kMaxJsonDepth = 64;
+
+struct JsonFailure {
+    std::size_t offset = 0; // byte offset into the text (after a byte-order mark, if any)
+    std::string reason;
+};
+
+// Parses JSON without throwing: a syntax error, a number beyond what a double holds ("1e999")
+// and nesting deeper than maxDepth are failures with their place. A UTF-8 byte-order mark at the
+// start is skipped and offsets count from after it (WithoutByteOrderMark gives that text).
+std::optional<JsonFailure> ParseJson(std::string_view text, nlohmann::json& out,
+                                     int maxDepth = kMaxJsonDepth);
+std::optional<JsonFailure> ParseJson(std::string_view text, nlohmann::ordered_json& out,
+                                     int maxDepth = kMaxJsonDepth);
+std::string_view WithoutByteOrderMark(std::string_view text);
+
 struct TextPosition {
     int line = 1;
     int column = 1;
@@ -40,7 +57,8 @@ class JsonNode;
 
 class JsonSource {
 public:
-    // Parses the text; a syntax error or a field given twice in one object is a DataTableError.
+    // Parses the text; a syntax error, a number out of range, nesting deeper than kMaxJsonDepth
+    // or a field given twice in one object is a DataTableError with its place.
     JsonSource(std::string text, std::string file);
     JsonSource(const JsonSource&) = delete;
     JsonSource& operator=(const JsonSource&) = delete;

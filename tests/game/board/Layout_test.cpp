@@ -53,6 +53,12 @@ TEST(Layout, BrokenTextNamesFileLineAndColumn) {
          "\"y\" must be a number"},
         {"{\"playerPos\":{\"x\":1,\"y\":2,\"z\":0},\"playBlockPos\":{},\"collisionBlockPos\":[]}",
          "\"playBlockPos\" must be an array"},
+        // Numbers a float cannot hold, and nesting no layout has.
+        {"{\"playerPos\":{\"x\":1e999,\"y\":2,\"z\":0}}", "testSample.json:1:19"},
+        {"{\"playerPos\":{\"x\":1e300,\"y\":2,\"z\":0},\"playBlockPos\":[],"
+         "\"collisionBlockPos\":[]}",
+         "beyond the range"},
+        {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]", "deeper than"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,10 +1,14 @@
 // The shipped tables load and keep their rules; a broken table names its file and place.
 #include "game/data/DataTableLoader.h"
 
+#include "engine/core/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <unistd.h>
 #include <set>
 #include <string>
 
@@ -126,6 +130,59 @@ TEST(DataTableLoader, BrokenTablesNameTheFileAndThePlace) {
                 << e.what();
         }
     }
+}
+
+TEST(DataTableLoader, HostileTextIsALocatedTableErrorAndNothingElse) {
+    const std::string deep = std::string(14000, '[') + std::string(14000, ']');
+    struct Case {
+        const char* what;
+        std::string text;
+        int line, column;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a number beyond a double", "{\"DictDataNoti\":\n  {\"Spin\": 1e999}}", 2, 12, "range"},
+        {"deep nesting", deep, 1, 65, "deeper than 64"},
+        {"a byte-order mark before a field given twice",
+         "\xEF\xBB\xBF{\"DictDataNoti\": {},\n \"DictDataNoti\": {}}", 2, 2, "given twice"},
+        {"a byte-order mark before a wrong value", "\xEF\xBB\xBF{\n\"DictDataNoti\": 3}", 2, 17,
+         "expected an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            DataTableLoader::ParseDataNotification(c.text, "n.json");
+            ADD_FAILURE() << "loaded";
+        } catch (const DataTableError& e) {
+            EXPECT_EQ(e.line(), c.line) << e.what();
+            EXPECT_EQ(e.column(), c.column) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "escaped as " << e.what();
+        }
+    }
+}
+
+TEST(DataTableLoader, ABrokenTableIsLeftEmptyWhileTheOthersLoad) {
+    const auto scratch = std::filesystem::temp_directory_path() /
+                         ("drift-tables-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch / "data");
+    std::filesystem::copy(kAssets / "data", scratch / "data",
+                          std::filesystem::copy_options::recursive);
+    {
+        std::ofstream shop(scratch / DataTableFiles::ShopSkin, std::ios::trunc);
+        shop << "{\"listDataShopHats\": [1e999]}";
+    }
+    drift::Log::ClearRecent();
+    auto tables = DataTableLoader::TryLoadAll(scratch);
+    ASSERT_TRUE(tables);
+    EXPECT_TRUE(drift::Log::Contains(drift::LogLevel::Error, "data/shop.json:1:23"));
+    EXPECT_TRUE(tables->shopSkin.listDataShopHats.empty());
+    EXPECT_EQ(tables->texture.ListIconSprKey.size(), 2u) << "the key icons still draw";
+    EXPECT_EQ(tables->luckyWheel.ListDataRewrds.size(), 8u);
+    EXPECT_FALSE(tables->rewardEndGame.Datas.empty());
+    std::filesystem::remove_all(scratch);
 }
 
 TEST(DataTableLoader, AMissingTableFileIsAnErrorNamingIt) {

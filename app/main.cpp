@@ -2,15 +2,19 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
+#include "engine/core/FilesWriter.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/sdl/DesktopRunner.h"
 #include "game/Game.h"
 #include "platform/DesktopServices.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -41,6 +45,29 @@ bool ParseLevelRange(const std::string& text, int& first, int& last) {
     return true;
 }
 
+// A data folder of its own for one run, removed when the run is over: queued saves written and
+// the settings closed first. Declared before the services and the engine so it goes last.
+struct ScratchDataFolder {
+    std::filesystem::path path;
+    bool Make() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "drift-autoplay-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "cannot make a scratch data folder: %s\n", std::strerror(errno));
+            return false;
+        }
+        path = pattern;
+        return true;
+    }
+    ~ScratchDataFolder() {
+        if (path.empty()) return;
+        drift::Files::Writer::Main().Drain();
+        drift::Settings::ResetMain();
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -60,7 +87,14 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", run.screenshot,
                    "Write the last frame as PNG (with --headless it is drawn offscreen)");
     cli.add_option("--level", game.startLevel, "Start this level (from 1) at once")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                int n = 0;
+                return std::sscanf(text.c_str(), "%d", &n) == 1 && n >= 1
+                           ? std::string()
+                           : "levels are numbered from 1, got " + text;
+            },
+            "LEVEL"));
     cli.add_flag("--autoplay", game.autoplay,
                  "Play levels headless with the hint table's moves and report");
     cli.add_option("--levels", levels, "Levels to autoplay, A-B");
@@ -90,6 +124,13 @@ int main(int argc, char** argv) {
     }
 
     if (!adsMode.empty()) serviceSettings.insert(serviceSettings.begin(), "ads=" + adsMode);
+
+    // Autoplay stores progress as it plays; without --data-dir it must not touch the player's own.
+    ScratchDataFolder scratchData;
+    if (game.autoplay && dataDir.empty()) {
+        if (!scratchData.Make()) return 1;
+        dataDir = scratchData.path.string();
+    }
     if (!dataDir.empty()) drift::Files::SetDataFolder(dataDir);
     drift::Assets::SetRoot(assetsDir.empty() ? DefaultAssets(argv[0])
                                              : std::filesystem::path(assetsDir));

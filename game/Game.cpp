@@ -25,6 +25,7 @@
 #include "game/ui/UiController.h"
 
 #include <exception>
+#include <new>
 #include <memory>
 
 namespace drift::game {
@@ -112,6 +113,9 @@ void Install(Engine& engine, const GameOptions& options, platform::Services& ser
                  }
                  try {
                      LevelBuilder::Build(*e.level);
+                 } catch (const std::bad_alloc&) {
+                     Log::OutOfMemory("building a level; it is skipped");
+                     GameObject::Create("BrokenLevel")->AddComponent<BrokenLevel>(buildIndex);
                  } catch (const std::exception& error) {
                      Log::Error("Building level {} failed: {}", e.entry.file, error.what());
                      GameObject::Create("BrokenLevel")->AddComponent<BrokenLevel>(buildIndex);

@@ -8,6 +8,9 @@
 #include <memory>
 #include <mutex>
 
+#include <cstring>
+#include <unistd.h>
+
 namespace drift {
 namespace {
 
@@ -137,6 +140,21 @@ void Log::SetQuiet(bool quiet) {
     std::lock_guard lock(l.levelMutex);
     l.quiet = quiet;
     l.ApplyConsoleLevel();
+}
+
+void Log::OutOfMemory(const char* what) noexcept {
+    static constexpr char kPrefix[] = "[error] out of memory: ";
+    auto put = [](const char* text, std::size_t n) {
+        while (n > 0) {
+            const ssize_t written = ::write(2, text, n);
+            if (written <= 0) return;
+            text += written;
+            n -= static_cast<std::size_t>(written);
+        }
+    };
+    put(kPrefix, sizeof kPrefix - 1);
+    put(what, std::strlen(what));
+    put("\n", 1);
 }
 
 } // namespace drift

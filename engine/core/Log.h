@@ -29,6 +29,10 @@ template <class... A> void Error(fmt::format_string<A...> f, A&&... a) {
     Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
 }
 
+// For the out-of-memory path: writes "error: <what>" straight to the standard error without
+// allocating, so reporting the failure cannot fail the same way.
+void OutOfMemory(const char* what) noexcept;
+
 // The most recent lines (a bounded ring), oldest first.
 std::vector<LogLine> Recent();
 // True when a line of the given level contains the text (any level when level is omitted).

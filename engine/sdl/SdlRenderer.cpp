@@ -597,10 +597,12 @@ bool SdlRenderer::SavePng(const std::string& path) {
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3) == 0;
     // Encoded in memory first, then written atomically: a failed run never leaves half a PNG.
     std::string bytes;
-    if (ok) ok = EncodeRgbPng(rgb.data(), w, h, w * 3, &bytes);
-    if (ok) ok = Files::WriteAtomic(path, bytes);
+    // Each step that can fail says why: SDL for the read-back, the encoder, the write itself.
+    std::string reason = ok ? "" : SDL_GetError();
+    if (ok && !(ok = EncodeRgbPng(rgb.data(), w, h, w * 3, &bytes))) reason = "PNG encoding failed";
+    if (ok) ok = Files::WriteAtomic(path, bytes, &reason);
     if (!ok)
-        Log::Warn("Screenshot {} could not be written: {}", path, SDL_GetError());
+        Log::Warn("Screenshot {} could not be written: {}", path, reason);
     else
         Log::Info("Screenshot written to {}", path);
     return ok;

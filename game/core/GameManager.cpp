@@ -121,11 +121,19 @@ void GameManager::LoadLevel() {
 void GameManager::LoadLevelWithIndex(int index) {
     BeginLoad();
     drift::Log::Info("{}", index);
-    // The selector only offers level scenes. Anything else starts again at level 1, and is
-    // never stored, so it cannot raise the highest level reached.
+    // The selector only offers level scenes. Anything else (a --level given by mistake) opens
+    // the recorded level, or level 1, and stores nothing: it never changes stored progress.
     if (!LevelInBuild(index)) {
-        drift::Log::Warn("Level {} is not a level of this build", index);
-        index = 1;
+        drift::Log::Warn("Level {} is not a level of this build (1 to {}); opening the recorded "
+                         "level",
+                         index, drift::SceneManager::sceneCountInBuildSettings() - 1);
+        if (!LevelInBuild(dataLevel.level)) {
+            dataLevel.level = 1;
+            dataLevel.displayLevel = 1;
+        }
+        resetAdsBaitCounter = 0;
+        FinishLoad();
+        return;
     }
     DataLevel record;
     record.level = index;

@@ -3,6 +3,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "game/level/Catalogue.h"
 #include "game/level/HintTable.h"
 
 namespace {
@@ -18,7 +19,7 @@ MovingDirection ToMovingDirection(drift::level::Direction d) {
 
 bool HintTotalManager::LoadHintListFile() {
     const auto path = drift::Assets::Path(kHintTableResource);
-    auto text = drift::Files::Read(path);
+    auto text = drift::level::ReadText(path, drift::level::kMaxHintTableBytes);
     if (!text) {
         drift::Log::Warn("HintTotalManager: cannot read the hint table {}; no level has a hint",
                          path.generic_string());

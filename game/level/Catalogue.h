@@ -18,11 +18,20 @@ struct ListEntry {
     int line = 0;
 };
 
-std::variant<std::vector<ListEntry>, ParseError> ParseLevelList(std::string_view text,
-                                                                std::string_view fileName);
+inline constexpr int kMaxListedLevels = 1000;
+inline constexpr std::size_t kMaxListBytes = 64 * 1024;
 
-// Whole-file read; empty when the file is missing or unreadable.
-std::optional<std::string> ReadText(const std::filesystem::path& path);
+// The first bad line is the error. With badLines, a bad line is reported there instead and kept
+// as an entry, so the levels after it keep their numbers; only an empty or oversized list (more
+// than kMaxListedLevels) is then an error.
+std::variant<std::vector<ListEntry>, ParseError>
+ParseLevelList(std::string_view text, std::string_view fileName,
+               std::vector<ParseError>* badLines = nullptr);
+
+// Whole-file read through the asset layer; empty when the file is missing, unreadable or over
+// the cap.
+std::optional<std::string> ReadText(const std::filesystem::path& path,
+                                    std::size_t maxBytes = 1024 * 1024);
 
 struct CatalogueLevel {
     ListEntry entry;
@@ -37,7 +46,8 @@ struct Catalogue {
     std::optional<ParseError> listError;
 };
 
-// Reads "levels/levels.txt" under the assets folder and every level it names.
+// Reads "levels/levels.txt" under the assets folder and every level it names. A bad line of the
+// list is logged and stands as a level with that error, like a level file that does not parse.
 Catalogue LoadCatalogue(const std::filesystem::path& assets);
 
 inline std::filesystem::path LevelListPath(const std::filesystem::path& assets) {

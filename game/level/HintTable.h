@@ -30,7 +30,11 @@ struct HintTable {
     const HintLine* ForLevel(int level) const;
 };
 
-// Fails only on a level number field that is not a number; everything else the game's own
+inline constexpr std::size_t kMaxHintTableBytes = 256 * 1024;
+inline constexpr int kMaxHintLines = 1000;
+
+// Fails on a level number field that is not a number, and on a table over the size caps (the
+// lines before the failure are kept); everything else the game's own
 // reading skips is skipped here too.
 std::optional<ParseError> ParseHintTable(std::string_view text, std::string_view fileName,
                                          HintTable& out);

@@ -190,7 +190,12 @@ public:
     }
 
     ParseResult Run() {
+        if (text_.size() > kMaxLevelBytes)
+            return Fail(1, 1, "the file is larger than " + std::to_string(kMaxLevelBytes) + " bytes");
         SplitLines();
+        if (lines_.size() > static_cast<size_t>(kMaxLevelLines))
+            return Fail(kMaxLevelLines + 1, 1,
+                        "more than " + std::to_string(kMaxLevelLines) + " lines");
         size_t i = 0;
         // Header: everything up to the first blank line.
         for (; i < lines_.size() && !IsBlank(lines_[i]); ++i) {
@@ -205,6 +210,12 @@ public:
         while (i < lines_.size() && !IsBlank(lines_[i]))
             ++i;
         const size_t gridEnd = i;
+        if (gridEnd - gridBegin > static_cast<size_t>(kMaxBoardSide))
+            return Fail(static_cast<int>(gridBegin + kMaxBoardSide) + 1, 1,
+                        "the grid has more than " + std::to_string(kMaxBoardSide) + " rows");
+        if (lines_[gridBegin].size() > static_cast<size_t>(kMaxBoardSide))
+            return Fail(static_cast<int>(gridBegin) + 1, kMaxBoardSide + 1,
+                        "the grid has more than " + std::to_string(kMaxBoardSide) + " columns");
         for (; i < lines_.size(); ++i) {
             if (!IsBlank(lines_[i]))
                 return Fail(static_cast<int>(i) + 1, 1,

@@ -4,6 +4,7 @@
 // the file format is described in docs/levels.md.
 #include "game/level/ParseError.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -117,6 +118,12 @@ struct Level {
 };
 
 using ParseResult = std::variant<Level, ParseError>;
+
+// Bounds checked before anything is built: far above any real level (the checker allows
+// 10 x 16), low enough that a hostile file cannot ask for much memory or time.
+inline constexpr std::size_t kMaxLevelBytes = 64 * 1024;
+inline constexpr int kMaxLevelLines = 1000;
+inline constexpr int kMaxBoardSide = 64;
 
 // Reads a level with the pieces of this build (Pieces()), or with another registry's.
 ParseResult Parse(std::string_view text, std::string_view fileName);

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -57,6 +59,12 @@ TEST(Screenshot, HeadlessRunWritesTheLastFrameAsPng) {
                        scratch / "log2.txt"),
               0);
     EXPECT_FALSE(fs::exists(bad));
+    // With the write's own reason, not whatever SDL last complained about.
+    std::ifstream log2(scratch / "log2.txt");
+    const std::string said((std::istreambuf_iterator<char>(log2)), {});
+    EXPECT_NE(said.find("could not be written: create failed: No such file or directory"),
+              std::string::npos)
+        << said;
     std::error_code ec;
     fs::remove_all(scratch, ec);
 }

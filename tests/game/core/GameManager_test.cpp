@@ -225,11 +225,22 @@ TEST_F(GameManagerTest, ALoadAskedForWhileAnotherIsOnItsWayLeavesOnlyTheLatestLe
     }
 }
 
-TEST_F(GameManagerTest, ChoosingALevelOutsideTheBuildStartsLevelOneAndRaisesNothing) {
+TEST_F(GameManagerTest, ChoosingALevelOutsideTheBuildOpensTheRecordedLevelAndStoresNothing) {
     gm().LoadLevelWithIndex(50);
     NextLevelLoaded();
     EXPECT_EQ(gm().dataLevel, DataLevel{});
     EXPECT_EQ(gm().GetPlayerDataManager()->GetMaxLevelReached(), 1);
+
+    gm().LoadLevelWithIndex(3);
+    NextLevelLoaded();
+    const std::string stored = game.settings().GetString(PlayerDataManager::KEY_DATA_LEVEL);
+    for (int index : {999, 0, -4}) {
+        SCOPED_TRACE(index);
+        gm().LoadLevelWithIndex(index);
+        NextLevelLoaded();
+        EXPECT_EQ(gm().CurrentLevelManager()->gameObject().scene()->buildIndex(), 3);
+        EXPECT_EQ(game.settings().GetString(PlayerDataManager::KEY_DATA_LEVEL), stored);
+    }
 }
 
 TEST_F(GameManagerTest, ARecordOutsideTheBuildIsResetToLevelOneWhenLoaded) {

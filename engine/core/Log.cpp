@@ -4,6 +4,8 @@
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
+#include <atomic>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -81,7 +83,13 @@ struct Logger {
     void ApplyConsoleLevel() {
         console->set_level(quiet ? spdlog::level::off : ToSpd(consoleLevel));
     }
+    ~Logger();
 };
+
+// Set once the logger is destroyed at exit: objects destroyed after it (a database closed by a
+// static) may still have something to say.
+std::atomic<bool> loggerGone{false};
+Logger::~Logger() { loggerGone = true; }
 
 // Built on first use so that logging from static initialisers of other files is safe.
 Logger& Instance() {
@@ -92,6 +100,10 @@ Logger& Instance() {
 } // namespace
 
 void Log::Write(LogLevel level, std::string text) {
+    if (loggerGone) {
+        if (level != LogLevel::Info) std::fprintf(stderr, "[%s] %s\n", level == LogLevel::Error ? "error" : "warning", text.c_str());
+        return;
+    }
     Logger& l = Instance();
     l.logger.log(ToSpd(level), spdlog::string_view_t(text.data(), text.size()));
     std::lock_guard lock(l.listenerMutex);

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -28,25 +29,25 @@ const char* TypeName(int type) {
     return "unknown";
 }
 
-// What to do about a failed call: wait it out, give up on the file, or keep the file aside.
-enum class Failure { Transient, Unusable, Unreadable };
+// What to do about a failed call: wait it out, or keep the file aside. A file that cannot be
+// opened (no permission, no descriptor left, a read-only disk) may be fine and may become
+// usable again: it is left alone, nothing is written from defaults, and it is tried again.
+enum class Failure { Transient, Unreadable };
 
 Failure Classify(int rc) {
     switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_IOERR:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-    case SQLITE_PROTOCOL: return Failure::Transient;
-    case SQLITE_CANTOPEN:
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_AUTH: return Failure::Unusable;
-    default: return Failure::Unreadable; // NOTADB, CORRUPT, a foreign schema, ...
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_SCHEMA:
+    case SQLITE_ERROR: return Failure::Unreadable; // a foreign schema reads as SQLITE_ERROR
+    default: return Failure::Transient;
     }
 }
+
+// How long a database that could not be opened is left before the next try, so that a lasting
+// failure does not cost an open on every get.
+constexpr auto kReopenDelay = std::chrono::milliseconds(250);
 
 bool ValidUtf8(const unsigned char* s, int n) {
     int i = 0;
@@ -121,6 +122,25 @@ Settings::Result ResultOf(int rc) {
     return Settings::Result::Failed;
 }
 
+// SQLite's own error log: failures it meets and handles inside a call (a journal it could not
+// open, a checkpoint at close that failed) would otherwise never be seen.
+void SqliteLog(void*, int code, const char* message) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:   // reported by the call that met it
+    case SQLITE_NOTICE:   // e.g. a WAL recovered after a crash, which is what a WAL is for
+    case SQLITE_WARNING:
+    case SQLITE_SCHEMA: return;
+    default: Log::Warn("SQLite: {} (code {})", message ? message : "", code);
+    }
+}
+
+void InstallSqliteLog() {
+    static std::once_flag once;
+    // Refused (and harmless) when SQLite was already started by someone else in this process.
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_LOG, SqliteLog, nullptr); });
+}
+
 struct OpenError {
     int rc;
     std::string message;
@@ -139,12 +159,28 @@ struct Settings::Impl {
     sqlite3_stmt* add = nullptr;
     sqlite3_stmt* raise = nullptr;
     bool inMemory = false;
+    bool unavailable = false; // the last open failed for a passing reason
+    std::chrono::steady_clock::time_point nextOpen;
     std::mutex mutex;
 
-    explicit Impl(fs::path f) : file(std::move(f)) { Open(); }
+    explicit Impl(fs::path f) : file(std::move(f)) {
+        InstallSqliteLog();
+        Open();
+    }
     ~Impl() { Close(); }
 
     void Close() {
+        // Folds the write-ahead log into the file now, where a failure can still be reported;
+        // sqlite3_close would try the same and stay silent about it. A log that stays is read
+        // back at the next open, so nothing is lost either way.
+        if (db && !inMemory) {
+            const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                                     nullptr, nullptr);
+            if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
+                Log::Warn("Settings file {}: its write-ahead log could not be folded in at close "
+                          "({}); it is kept and read at the next start",
+                          file.string(), sqlite3_errmsg(db));
+        }
         for (sqlite3_stmt** s : {&get, &put, &has, &del, &delAll, &add, &raise}) {
             sqlite3_finalize(*s);
             *s = nullptr;
@@ -191,24 +227,34 @@ struct Settings::Impl {
     void Open() {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         std::optional<OpenError> error = TryOpen(file.string(), flags);
-        if (!error) return;
-        Failure kind = Classify(error->rc);
-        if (kind == Failure::Unreadable) {
+        // A read that failed half-way can look like damage; only a second look that finds the
+        // same sets the file aside.
+        if (error && Classify(error->rc) == Failure::Unreadable) {
+            const std::string first = error->message;
+            error = TryOpen(file.string(), flags);
+            if (!error)
+                Log::Warn("Settings file {} read as damaged once ({}); a second look found it "
+                          "sound",
+                          file.string(), first);
+        }
+        if (!error) {
+            if (unavailable) Log::Info("Settings file {} is available again", file.string());
+            unavailable = false;
+            return;
+        }
+        if (Classify(error->rc) == Failure::Unreadable) {
             KeepFileAside(error->message);
             if (inMemory) return;
             error = TryOpen(file.string(), flags);
             if (!error) return;
-            kind = Classify(error->rc);
         }
-        if (kind == Failure::Transient) {
-            // The data may well be fine; leave it alone and try again on the next call.
-            Log::Warn("Settings file {} is not available right now ({}); will retry",
+        // The data may well be fine; leave it alone and try again a little later.
+        if (!unavailable)
+            Log::Warn("Settings file {} is not available right now ({}); nothing is stored until "
+                      "it is",
                       file.string(), error->message);
-            return;
-        }
-        Log::Warn("Settings file {} cannot be used ({}); settings will not be kept after this run",
-                  file.string(), error->message);
-        OpenInMemory();
+        unavailable = true;
+        nextOpen = std::chrono::steady_clock::now() + kReopenDelay;
     }
 
     void OpenInMemory() {
@@ -247,6 +293,7 @@ struct Settings::Impl {
     // True when statements are ready; reopens after an earlier transient failure.
     bool Ready() {
         if (db) return true;
+        if (unavailable && std::chrono::steady_clock::now() < nextOpen) return false;
         Open();
         return db != nullptr;
     }
@@ -255,8 +302,10 @@ struct Settings::Impl {
     bool Failed(int rc, std::string_view what, std::string_view key) {
         const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         if (Classify(rc) == Failure::Unreadable && !inMemory) {
-            KeepFileAside(message);
-            if (!inMemory) Open();
+            // Open looks again and sets the file aside only when it really is damaged.
+            Log::Warn("Could not {} setting \"{}\": {}; checking the file", what, key, message);
+            Close();
+            Open();
             return db != nullptr;
         }
         Log::Warn("Could not {} setting \"{}\": {}", what, key, message);

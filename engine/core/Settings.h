@@ -1,7 +1,9 @@
 #pragma once
 // Persistent key-value settings on SQLite in the data folder. Every get reads the database and
 // every set writes it, so a value survives the process being killed right after the set.
-// A database that cannot be opened or read is kept aside with a warning and a fresh one used.
+// A damaged database (damaged at a second look too) is kept aside with a warning and a fresh one
+// used. One that cannot be opened now (no permission, no descriptor, an I/O error) is left
+// alone: gets give their defaults, sets and counter changes fail, and it is tried again.
 #include <filesystem>
 #include <memory>
 #include <optional>

@@ -155,7 +155,7 @@ void ProgressSaveLoad::InitVersion(const std::string& version) {
     ListRead source = ReadList(sourcePath);
     if (source.list) {
         drift::Log::Info("Finishing the migration of the old progress");
-        MigrateFrom(*source.list, version);
+        MigrateFrom(*source.list, version, true);
         return;
     }
     if (source.status == ReadStatus::Unavailable) {
@@ -170,7 +170,7 @@ void ProgressSaveLoad::InitVersion(const std::string& version) {
 
     ListRead old = ReadList(WonListPath());
     if (old.list) {
-        MigrateFrom(*old.list, version);
+        MigrateFrom(*old.list, version, false);
     } else if (old.status == ReadStatus::Unavailable) {
         drift::Log::Warn("The progress file {} cannot be read now ({}); it is left as it is and "
                          "this run's progress is not saved",
@@ -217,11 +217,11 @@ void ProgressSaveLoad::Init() {
 
 void ProgressSaveLoad::CopyFrom104ToNew() {
     auto old = ReadList(WonListPath()).list;
-    MigrateFrom(old.value_or(std::vector<LevelSelectorData>{}), DRIFT_VERSION_NAME);
+    MigrateFrom(old.value_or(std::vector<LevelSelectorData>{}), DRIFT_VERSION_NAME, false);
 }
 
 void ProgressSaveLoad::MigrateFrom(const std::vector<LevelSelectorData>& old,
-                                   const std::string& version) {
+                                   const std::string& version, bool fromSource) {
     std::vector<LevelSelectorData> list;
     list.reserve(kLevelCount);
     for (int level = 1; level <= kMigrationShift; ++level)
@@ -236,8 +236,7 @@ void ProgressSaveLoad::MigrateFrom(const std::vector<LevelSelectorData>& old,
     // Keep the old list where a later start finds it, so the migration can always be done again
     // from the same source, whatever the list on disk holds by then.
     const fs::path sourcePath = drift::Files::DataFolder() / kMigrationSourceFile;
-    if (ReadList(sourcePath).list != old &&
-        !writeFile(sourcePath, BinarySerializer::Serialize(old))) {
+    if (!fromSource && !writeFile(sourcePath, BinarySerializer::Serialize(old))) {
         drift::Log::Error("Could not keep a copy of the old progress; it will be migrated at the "
                           "next start");
         block = Block::Frozen;

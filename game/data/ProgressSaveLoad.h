@@ -77,7 +77,9 @@ private:
     static std::vector<LevelSelectorData> FreshList();
     static void FreshInstall(const std::string& version);
     static bool WriteVersion(const std::string& version);
-    static void MigrateFrom(const std::vector<LevelSelectorData>& old, const std::string& version);
+    // fromSource: `old` was read from the kept copy, which need not be written again.
+    static void MigrateFrom(const std::vector<LevelSelectorData>& old, const std::string& version,
+                            bool fromSource);
     static bool MarkLevel(int currentLevel, bool won);
     static void QueueSave();
 };

@@ -1,10 +1,12 @@
 // Costs of the engine core: a frame of many objects, resuming routines, settings get and set
-// against a raw SQLite statement with the same pragmas.
+// and the wallet's change of coins against a raw SQLite statement with the same pragmas.
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Settings.h"
+#include "game/data/PlayerDataManager.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -99,11 +101,29 @@ void BM_SettingsGetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsGetInt)->Unit(benchmark::kMicrosecond);
 
+// The wallet's change of coins: one statement in the store (PlayerDataManager::AddGold).
+void BM_WalletAddGold(benchmark::State& state) {
+    auto dir = BenchFolder("wallet");
+    Files::SetDataFolder(dir);
+    Settings::ResetMain();
+    {
+        PlayerDataManager data;
+        // As Profile::AddGold makes it: the new balance comes back from the same statement.
+        int balance = 0;
+        for (auto _ : state)
+            benchmark::DoNotOptimize(data.AddGold(1, &balance));
+    }
+    Settings::ResetMain();
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_WalletAddGold)->Unit(benchmark::kMicrosecond);
+
 // The floor: one prepared statement on a database with the same pragmas and table.
 struct RawDb {
     sqlite3* db = nullptr;
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* add = nullptr;
     explicit RawDb(const fs::path& file) {
         sqlite3_open(file.c_str(), &db);
         sqlite3_exec(db,
@@ -117,8 +137,11 @@ struct RawDb {
                            -1, SQLITE_PREPARE_PERSISTENT, &put, nullptr);
         sqlite3_prepare_v3(db, "SELECT type, value FROM settings WHERE key = ?1", -1,
                            SQLITE_PREPARE_PERSISTENT, &get, nullptr);
+        sqlite3_prepare_v3(db, "UPDATE settings SET value = value + ?2 WHERE key = ?1", -1,
+                           SQLITE_PREPARE_PERSISTENT, &add, nullptr);
     }
     ~RawDb() {
+        sqlite3_finalize(add);
         sqlite3_finalize(put);
         sqlite3_finalize(get);
         sqlite3_close(db);
@@ -128,6 +151,12 @@ struct RawDb {
         sqlite3_bind_int(put, 2, v);
         sqlite3_step(put);
         sqlite3_reset(put);
+    }
+    void Add(int delta) {
+        sqlite3_bind_text(add, 1, "GOLD", -1, SQLITE_STATIC);
+        sqlite3_bind_int(add, 2, delta);
+        sqlite3_step(add);
+        sqlite3_reset(add);
     }
     int Get() {
         sqlite3_bind_text(get, 1, "GOLD", -1, SQLITE_STATIC);
@@ -159,6 +188,17 @@ void BM_RawSqliteGet(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_RawSqliteGet)->Unit(benchmark::kMicrosecond);
+
+void BM_RawSqliteAdd(benchmark::State& state) {
+    auto dir = BenchFolder("rawadd");
+    {
+        RawDb raw(dir / "raw.db");
+        raw.Set(0);
+        for (auto _ : state) raw.Add(1);
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_RawSqliteAdd)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -100,10 +100,14 @@ constexpr const char* kDeleteAll = "DELETE FROM settings";
 // read that failed can never be written back as the default plus the change. ?2 is the change
 // (or the floor), ?3 the value a missing or malformed entry gets; integers stay 32-bit.
 #define DRIFT_INT_ROW "type = 0 AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647"
-constexpr const char* kAdd =
-    "INSERT INTO settings (key, type, value) VALUES (?1, 0, ?3) ON CONFLICT (key) DO UPDATE SET "
-    "type = 0, value = CASE WHEN " DRIFT_INT_ROW " THEN MIN(MAX(value + ?2, -2147483648), 2147483647) "
-    "ELSE excluded.value END RETURNING value";
+#define DRIFT_ADD                                                                                  \
+    "INSERT INTO settings (key, type, value) VALUES (?1, 0, ?3) ON CONFLICT (key) DO UPDATE SET "   \
+    "type = 0, value = CASE WHEN " DRIFT_INT_ROW                                                   \
+    " THEN MIN(MAX(value + ?2, -2147483648), 2147483647) ELSE excluded.value END"
+constexpr const char* kAdd = DRIFT_ADD;
+// The same, handing the stored value back (when the caller asks for it).
+constexpr const char* kAddReturning = DRIFT_ADD " RETURNING value";
+#undef DRIFT_ADD
 constexpr const char* kRaise =
     "INSERT INTO settings (key, type, value) VALUES (?1, 0, ?3) ON CONFLICT (key) DO UPDATE SET "
     "type = 0, value = CASE WHEN " DRIFT_INT_ROW " THEN MAX(value, ?2) ELSE excluded.value END "
@@ -157,6 +161,7 @@ struct Settings::Impl {
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* delAll = nullptr;
     sqlite3_stmt* add = nullptr;
+    sqlite3_stmt* addReturning = nullptr;
     sqlite3_stmt* raise = nullptr;
     bool inMemory = false;
     bool unavailable = false; // the last open failed for a passing reason
@@ -181,7 +186,7 @@ struct Settings::Impl {
                           "({}); it is kept and read at the next start",
                           file.string(), sqlite3_errmsg(db));
         }
-        for (sqlite3_stmt** s : {&get, &put, &has, &del, &delAll, &add, &raise}) {
+        for (sqlite3_stmt** s : {&get, &put, &has, &del, &delAll, &add, &addReturning, &raise}) {
             sqlite3_finalize(*s);
             *s = nullptr;
         }
@@ -203,7 +208,7 @@ struct Settings::Impl {
         if ((rc = sqlite3_exec(db, kSetup, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
         if ((rc = QuickCheck()) != SQLITE_OK) return fail(rc);
         for (auto [sql, stmt] : {std::pair{kGet, &get}, {kPut, &put}, {kHas, &has}, {kDelete, &del},
-                                 {kDeleteAll, &delAll}, {kAdd, &add}, {kRaise, &raise}}) {
+                                 {kDeleteAll, &delAll}, {kAdd, &add}, {kAddReturning, &addReturning}, {kRaise, &raise}}) {
             if ((rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr)) != SQLITE_OK)
                 return fail(rc);
         }
@@ -483,7 +488,7 @@ long long Clamp32(long long v) {
 } // namespace
 
 Settings::Result Settings::AddInt(const std::string& key, int delta, int defaultValue, int* stored) {
-    return impl_->Change(&Impl::add, key, delta, Clamp32(static_cast<long long>(defaultValue) + delta),
+    return impl_->Change(stored ? &Impl::addReturning : &Impl::add, key, delta, Clamp32(static_cast<long long>(defaultValue) + delta),
                          stored);
 }
 

@@ -2,6 +2,7 @@
 // failing writes and a process killed while saving.
 #include "support/GameHarness.h"
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "game/data/BinarySerializer.h"
 #include "game/data/ProgressSaveLoad.h"
@@ -204,6 +205,24 @@ TEST(ProgressSaveLoad, MarksThatChangeNothingWriteNothingAndABurstIsOneWrite) {
     ProgressSaveLoad::Flush();
     EXPECT_LT(listWrites, 30) << "queued saves of one file are merged";
     EXPECT_TRUE(StoredList(game).at(59).won) << "and the last one is what is stored";
+}
+
+TEST(ProgressSaveLoad, QueuedSavesAreOnDiskWhenTheAppIsPaused) {
+    GameHarness game;
+    ASSERT_TRUE(game.WaitForLobby());
+    // A slow disk: without draining, the save would still be on its way after the pause.
+    auto realWrite = ProgressSaveLoad::writeFile;
+    ProgressSaveLoad::writeFile = [realWrite](const std::filesystem::path& path,
+                                              std::string_view bytes) {
+        ::usleep(150 * 1000);
+        return realWrite(path, bytes);
+    };
+    ProgressSaveLoad::WonThisLevel(7);
+    game.engine().SetApplicationPaused(true);
+    const auto stored = BinarySerializer::DeserializeLevelList(
+        drift::Files::Read(game.DataFile(ProgressSaveLoad::kWonListFile)).value_or(""));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->at(6).won);
 }
 
 TEST(ProgressSaveLoad, AFreshInstallWritesTheVersionAndAnUnplayedListThatTheLobbyMarks) {

@@ -11,7 +11,8 @@
 #define FUZZ_REQUIRE(condition)                                                                    \
     do {                                                                                           \
         if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "invariant failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
+            std::fprintf(stderr, "invariant failed: %s (%s:%d)\n", #condition, __FILE__,           \
+                         __LINE__);                                                                \
             std::abort();                                                                          \
         }                                                                                          \
     } while (0)

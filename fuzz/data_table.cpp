@@ -9,7 +9,8 @@ namespace {
 // The shipped item and wheel tables, for the tables checked against them.
 const DataTexture& Items() {
     static const DataTexture items = DataTableLoader::ParseDataTexture(
-        drift::Files::Read(std::string(DRIFT_SOURCE_ASSETS) + "/" + DataTableFiles::Texture).value(),
+        drift::Files::Read(std::string(DRIFT_SOURCE_ASSETS) + "/" + DataTableFiles::Texture)
+            .value(),
         DataTableFiles::Texture);
     return items;
 }
@@ -30,31 +31,38 @@ void Load(std::string text) {
         break;
     }
     case 1: {
-        const DataTextureSkin t = DataTableLoader::ParseDataTextureSkin(std::move(text), "s.json", Items());
-        FUZZ_REQUIRE(t.dictColorSkin.size() == static_cast<std::size_t>(Items().Count(TypeEquipment::SKIN)));
+        const DataTextureSkin t =
+            DataTableLoader::ParseDataTextureSkin(std::move(text), "s.json", Items());
+        FUZZ_REQUIRE(t.dictColorSkin.size() ==
+                     static_cast<std::size_t>(Items().Count(TypeEquipment::SKIN)));
         break;
     }
     case 2: {
-        const DataLuckyWheel w = DataTableLoader::ParseDataLuckyWheel(std::move(text), "w.json", Items());
+        const DataLuckyWheel w =
+            DataTableLoader::ParseDataLuckyWheel(std::move(text), "w.json", Items());
         FUZZ_REQUIRE(w.ListDataRewrds.size() == DataTableLoader::kWheelSlices);
         const int id = w.GetIdLuckyWheel();
         FUZZ_REQUIRE(id >= 0 && id < DataTableLoader::kWheelSlices);
         break;
     }
     case 3: {
-        const DataShopSkin shop = DataTableLoader::ParseDataShopSkin(std::move(text), "shop.json", Items(), &Wheel());
-        for (TypeEquipment type : {TypeEquipment::HAT, TypeEquipment::SKIN, TypeEquipment::PET, TypeEquipment::SKILL})
+        const DataShopSkin shop =
+            DataTableLoader::ParseDataShopSkin(std::move(text), "shop.json", Items(), &Wheel());
+        for (TypeEquipment type :
+             {TypeEquipment::HAT, TypeEquipment::SKIN, TypeEquipment::PET, TypeEquipment::SKILL})
             for (const DataShop& row : shop.ListFor(type))
                 FUZZ_REQUIRE(row.idSkin >= 0 && row.idSkin < Items().Count(type));
         break;
     }
     case 4: {
-        const DataRewardEndGame r = DataTableLoader::ParseDataRewardEndGame(std::move(text), "r.json", Items());
+        const DataRewardEndGame r =
+            DataTableLoader::ParseDataRewardEndGame(std::move(text), "r.json", Items());
         FUZZ_REQUIRE(!r.Datas.empty());
         break;
     }
     case 5: {
-        const DataNotification n = DataTableLoader::ParseDataNotification(std::move(text), "n.json");
+        const DataNotification n =
+            DataTableLoader::ParseDataNotification(std::move(text), "n.json");
         FUZZ_REQUIRE(n.Get(TypeNoti::Spin) != nullptr);
         break;
     }

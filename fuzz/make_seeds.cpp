@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     Put(corpus, "fuzz_level_record", 1, record.ToJson());
 
     // Settings rows: an integer, a float and a text of each stored type.
-    Put(corpus, "fuzz_settings_value", 0, std::string("\x00\x00", 2) + std::string("\xf4\x01\0\0", 4));
+    Put(corpus, "fuzz_settings_value", 0,
+        std::string("\x00\x00", 2) + std::string("\xf4\x01\0\0", 4));
     Put(corpus, "fuzz_settings_value", 1, std::string("\x01\x01", 2) + std::string(8, '\x3f'));
     Put(corpus, "fuzz_settings_value", 2, std::string("\x02\x02", 2) + record.ToJson());
 

@@ -28,15 +28,20 @@ struct Store {
         settings = new drift::Settings(file);
         settings->SetInt("probe", 1);
         sqlite3_open(file.c_str(), &raw);
-        sqlite3_prepare_v2(raw, "INSERT OR REPLACE INTO settings (key, type, value) VALUES ('k', ?1, ?2)",
-                           -1, &put, nullptr);
+        sqlite3_prepare_v2(
+            raw, "INSERT OR REPLACE INTO settings (key, type, value) VALUES ('k', ?1, ?2)", -1,
+            &put, nullptr);
     }
 };
 
 bool ValidUtf8(const std::string& s) {
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        const int n = c < 0x80         ? 1
+                      : (c >> 5) == 6  ? 2
+                      : (c >> 4) == 14 ? 3
+                      : (c >> 3) == 30 ? 4
+                                       : 0;
         if (n == 0 || i + n > s.size()) return false;
         unsigned cp = n == 1 ? c : c & (0x7F >> n);
         for (int k = 1; k < n; ++k) {
@@ -71,9 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sqlite3_bind_double(store.put, 2, v);
         break;
     }
-    case 2: sqlite3_bind_text(store.put, 2, payload.data(), static_cast<int>(payload.size()), SQLITE_TRANSIENT); break;
-    case 3: sqlite3_bind_blob(store.put, 2, payload.data(), static_cast<int>(payload.size()), SQLITE_TRANSIENT); break;
-    default: sqlite3_bind_null(store.put, 2);
+    case 2:
+        sqlite3_bind_text(store.put, 2, payload.data(), static_cast<int>(payload.size()),
+                          SQLITE_TRANSIENT);
+        break;
+    case 3:
+        sqlite3_bind_blob(store.put, 2, payload.data(), static_cast<int>(payload.size()),
+                          SQLITE_TRANSIENT);
+        break;
+    default:
+        sqlite3_bind_null(store.put, 2);
     }
     FUZZ_REQUIRE(sqlite3_step(store.put) == SQLITE_DONE);
     sqlite3_reset(store.put);

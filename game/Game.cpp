@@ -25,8 +25,8 @@
 #include "game/ui/UiController.h"
 
 #include <exception>
-#include <new>
 #include <memory>
+#include <new>
 
 namespace drift::game {
 namespace {

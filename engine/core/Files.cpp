@@ -113,10 +113,14 @@ bool WriteAtomic(const fs::path& path, std::string_view bytes, std::string* reas
 
 std::string ReadResult::Reason() const {
     switch (status) {
-    case ReadStatus::Ok: return "read";
-    case ReadStatus::Missing: return "missing";
-    case ReadStatus::TooLarge: return "too large";
-    case ReadStatus::Unavailable: break;
+    case ReadStatus::Ok:
+        return "read";
+    case ReadStatus::Missing:
+        return "missing";
+    case ReadStatus::TooLarge:
+        return "too large";
+    case ReadStatus::Unavailable:
+        break;
     }
     return ErrnoText(error);
 }

@@ -89,7 +89,9 @@ struct Logger {
 // Set once the logger is destroyed at exit: objects destroyed after it (a database closed by a
 // static) may still have something to say.
 std::atomic<bool> loggerGone{false};
-Logger::~Logger() { loggerGone = true; }
+Logger::~Logger() {
+    loggerGone = true;
+}
 
 // Built on first use so that logging from static initialisers of other files is safe.
 Logger& Instance() {
@@ -101,7 +103,9 @@ Logger& Instance() {
 
 void Log::Write(LogLevel level, std::string text) {
     if (loggerGone) {
-        if (level != LogLevel::Info) std::fprintf(stderr, "[%s] %s\n", level == LogLevel::Error ? "error" : "warning", text.c_str());
+        if (level != LogLevel::Info)
+            std::fprintf(stderr, "[%s] %s\n", level == LogLevel::Error ? "error" : "warning",
+                         text.c_str());
         return;
     }
     Logger& l = Instance();

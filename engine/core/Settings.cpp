@@ -40,8 +40,10 @@ Failure Classify(int rc) {
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
     case SQLITE_SCHEMA:
-    case SQLITE_ERROR: return Failure::Unreadable; // a foreign schema reads as SQLITE_ERROR
-    default: return Failure::Transient;
+    case SQLITE_ERROR:
+        return Failure::Unreadable; // a foreign schema reads as SQLITE_ERROR
+    default:
+        return Failure::Transient;
     }
 }
 
@@ -99,9 +101,10 @@ constexpr const char* kDeleteAll = "DELETE FROM settings";
 // Counters change in the database in one statement, never as a read followed by a write, so a
 // read that failed can never be written back as the default plus the change. ?2 is the change
 // (or the floor), ?3 the value a missing or malformed entry gets; integers stay 32-bit.
-#define DRIFT_INT_ROW "type = 0 AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647"
+#define DRIFT_INT_ROW                                                                              \
+    "type = 0 AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647"
 #define DRIFT_ADD                                                                                  \
-    "INSERT INTO settings (key, type, value) VALUES (?1, 0, ?3) ON CONFLICT (key) DO UPDATE SET "   \
+    "INSERT INTO settings (key, type, value) VALUES (?1, 0, ?3) ON CONFLICT (key) DO UPDATE SET "  \
     "type = 0, value = CASE WHEN " DRIFT_INT_ROW                                                   \
     " THEN MIN(MAX(value + ?2, -2147483648), 2147483647) ELSE excluded.value END"
 constexpr const char* kAdd = DRIFT_ADD;
@@ -131,11 +134,13 @@ Settings::Result ResultOf(int rc) {
 void SqliteLog(void*, int code, const char* message) {
     switch (code & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:   // reported by the call that met it
-    case SQLITE_NOTICE:   // e.g. a WAL recovered after a crash, which is what a WAL is for
+    case SQLITE_LOCKED: // reported by the call that met it
+    case SQLITE_NOTICE: // e.g. a WAL recovered after a crash, which is what a WAL is for
     case SQLITE_WARNING:
-    case SQLITE_SCHEMA: return;
-    default: Log::Warn("SQLite: {} (code {})", message ? message : "", code);
+    case SQLITE_SCHEMA:
+        return;
+    default:
+        Log::Warn("SQLite: {} (code {})", message ? message : "", code);
     }
 }
 
@@ -207,8 +212,14 @@ struct Settings::Impl {
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         if ((rc = sqlite3_exec(db, kSetup, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
         if ((rc = QuickCheck()) != SQLITE_OK) return fail(rc);
-        for (auto [sql, stmt] : {std::pair{kGet, &get}, {kPut, &put}, {kHas, &has}, {kDelete, &del},
-                                 {kDeleteAll, &delAll}, {kAdd, &add}, {kAddReturning, &addReturning}, {kRaise, &raise}}) {
+        for (auto [sql, stmt] : {std::pair{kGet, &get},
+                                 {kPut, &put},
+                                 {kHas, &has},
+                                 {kDelete, &del},
+                                 {kDeleteAll, &delAll},
+                                 {kAdd, &add},
+                                 {kAddReturning, &addReturning},
+                                 {kRaise, &raise}}) {
             if ((rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr)) != SQLITE_OK)
                 return fail(rc);
         }
@@ -434,12 +445,14 @@ std::optional<float> Settings::TryGetFloat(const std::string& key, float default
         if (sqlite3_column_type(s, 1) != SQLITE_FLOAT) return std::nullopt;
         const double v = sqlite3_column_double(s, 1);
         // A double beyond float's range would read as infinity.
-        if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+        if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+            return std::nullopt;
         return static_cast<float>(v);
     });
 }
 
-std::optional<std::string> Settings::TryGetString(const std::string& key, const std::string& defaultValue) {
+std::optional<std::string> Settings::TryGetString(const std::string& key,
+                                                  const std::string& defaultValue) {
     return impl_->Get<std::string>(
         key, defaultValue, ValueType::Text, [](sqlite3_stmt* s) -> std::optional<std::string> {
             if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return std::nullopt;
@@ -463,7 +476,8 @@ std::string Settings::GetString(const std::string& key, const std::string& defau
 }
 
 Settings::Result Settings::SetInt(const std::string& key, int value) {
-    return impl_->Put(key, ValueType::Int, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+    return impl_->Put(key, ValueType::Int,
+                      [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
 }
 
 Settings::Result Settings::SetFloat(const std::string& key, float value) {
@@ -472,7 +486,8 @@ Settings::Result Settings::SetFloat(const std::string& key, float value) {
         Log::Warn("Setting \"{}\" was given NaN; not saved", key);
         return Result::Failed;
     }
-    return impl_->Put(key, ValueType::Float, [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
+    return impl_->Put(key, ValueType::Float,
+                      [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
 }
 
 Settings::Result Settings::SetString(const std::string& key, const std::string& value) {
@@ -483,16 +498,19 @@ Settings::Result Settings::SetString(const std::string& key, const std::string& 
 
 namespace {
 long long Clamp32(long long v) {
-    return std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    return std::clamp<long long>(v, std::numeric_limits<int>::min(),
+                                 std::numeric_limits<int>::max());
 }
 } // namespace
 
-Settings::Result Settings::AddInt(const std::string& key, int delta, int defaultValue, int* stored) {
-    return impl_->Change(stored ? &Impl::addReturning : &Impl::add, key, delta, Clamp32(static_cast<long long>(defaultValue) + delta),
-                         stored);
+Settings::Result Settings::AddInt(const std::string& key, int delta, int defaultValue,
+                                  int* stored) {
+    return impl_->Change(stored ? &Impl::addReturning : &Impl::add, key, delta,
+                         Clamp32(static_cast<long long>(defaultValue) + delta), stored);
 }
 
-Settings::Result Settings::RaiseInt(const std::string& key, int atLeast, int defaultValue, int* stored) {
+Settings::Result Settings::RaiseInt(const std::string& key, int atLeast, int defaultValue,
+                                    int* stored) {
     return impl_->Change(&Impl::raise, key, atLeast, std::max(defaultValue, atLeast), stored);
 }
 

@@ -30,7 +30,8 @@ public:
     // write a value derived from the default back.
     std::optional<int> TryGetInt(const std::string& key, int defaultValue = 0);
     std::optional<float> TryGetFloat(const std::string& key, float defaultValue = 0.0f);
-    std::optional<std::string> TryGetString(const std::string& key, const std::string& defaultValue = "");
+    std::optional<std::string> TryGetString(const std::string& key,
+                                            const std::string& defaultValue = "");
 
     Result SetInt(const std::string& key, int value);
     Result SetFloat(const std::string& key, float value);
@@ -41,7 +42,8 @@ public:
     // malformed. RaiseInt stores the larger of the stored value and atLeast. The new stored
     // value goes to `stored` when the change went through.
     Result AddInt(const std::string& key, int delta, int defaultValue = 0, int* stored = nullptr);
-    Result RaiseInt(const std::string& key, int atLeast, int defaultValue = 0, int* stored = nullptr);
+    Result RaiseInt(const std::string& key, int atLeast, int defaultValue = 0,
+                    int* stored = nullptr);
     bool HasKey(const std::string& key);
     void DeleteKey(const std::string& key);
     void DeleteAll();

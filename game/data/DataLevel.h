@@ -38,8 +38,8 @@ struct DataLevel {
     // {"level":1,"levelType":1,...,"isKeyCollected":false,"maxLevelReached":1}
     std::string ToJson() const;
     static constexpr std::size_t kMaxJsonBytes = 4096;
-    // Nothing when the text is not a JSON object (or longer than kMaxJsonBytes). A field that is missing or of the wrong kind
-    // keeps its default, with a warning for the wrong kind.
+    // Nothing when the text is not a JSON object (or longer than kMaxJsonBytes). A field that is
+    // missing or of the wrong kind keeps its default, with a warning for the wrong kind.
     static std::optional<DataLevel> FromJson(std::string_view json);
 
     // "level: 1, levelType: Tutorial, ..., isKeyCollected: False" for log lines.

@@ -133,9 +133,9 @@ std::string ReadFile(const std::filesystem::path& assetsFolder, const char* file
     drift::Files::ReadResult r =
         drift::Files::ReadAsset(assetsFolder / file, DataTableLoader::kMaxTableBytes);
     if (r.status == drift::Files::ReadStatus::TooLarge)
-        throw DataTableError(file, 0, 0,
-                             fmt::format("the file is larger than {} bytes",
-                                         DataTableLoader::kMaxTableBytes));
+        throw DataTableError(
+            file, 0, 0,
+            fmt::format("the file is larger than {} bytes", DataTableLoader::kMaxTableBytes));
     if (!r.ok())
         throw DataTableError(file, 0, 0,
                              fmt::format("the file is missing or cannot be read ({})", r.Reason()));

@@ -17,7 +17,9 @@ using drift::Files::ReadStatus;
 
 std::vector<LevelSelectorData> ProgressSaveLoad::gameDataList;
 std::function<bool(const fs::path&, std::string_view)> ProgressSaveLoad::writeFile =
-    [](const fs::path& path, std::string_view bytes) { return drift::Files::WriteAtomic(path, bytes); };
+    [](const fs::path& path, std::string_view bytes) {
+        return drift::Files::WriteAtomic(path, bytes);
+    };
 
 namespace {
 

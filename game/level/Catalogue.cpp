@@ -8,8 +8,9 @@
 
 namespace drift::level {
 
-std::variant<std::vector<ListEntry>, ParseError>
-ParseLevelList(std::string_view text, std::string_view fileName, std::vector<ParseError>* badLines) {
+std::variant<std::vector<ListEntry>, ParseError> ParseLevelList(std::string_view text,
+                                                                std::string_view fileName,
+                                                                std::vector<ParseError>* badLines) {
     std::vector<ListEntry> out;
     std::set<std::string> seen;
     int lineNumber = 0;
@@ -66,7 +67,8 @@ Catalogue LoadCatalogue(const std::filesystem::path& assets) {
     const std::string listName = listPath.generic_string();
     const Files::ReadResult text = Files::ReadAsset(listPath, kMaxListBytes);
     if (!text.ok()) {
-        c.listError = ParseError{listName, 1, 1, "cannot read the level list (" + text.Reason() + ")"};
+        c.listError =
+            ParseError{listName, 1, 1, "cannot read the level list (" + text.Reason() + ")"};
         return c;
     }
     // A bad line costs its own level only: the slot stays, so later levels keep their numbers.

@@ -29,12 +29,11 @@ protected:
     // Runs the program with HOME and XDG_DATA_HOME in the scratch folder; returns the exit code.
     int Drift(const std::string& args) {
         const fs::path bin = DRIFT_TEST_BINARY_DIR;
-        const std::string cmd = "env -u DISPLAY SDL_AUDIODRIVER=dummy HOME='" +
-                                (scratch / "home").string() + "' XDG_DATA_HOME='" +
-                                (scratch / "home" / "share").string() + "' '" +
-                                (bin / "drift").string() + "' --assets '" +
-                                (bin / "assets").string() + "' " + args + " > '" +
-                                (scratch / "log.txt").string() + "' 2>&1";
+        const std::string cmd =
+            "env -u DISPLAY SDL_AUDIODRIVER=dummy HOME='" + (scratch / "home").string() +
+            "' XDG_DATA_HOME='" + (scratch / "home" / "share").string() + "' '" +
+            (bin / "drift").string() + "' --assets '" + (bin / "assets").string() + "' " + args +
+            " > '" + (scratch / "log.txt").string() + "' 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

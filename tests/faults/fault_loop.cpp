@@ -87,7 +87,8 @@ int Wait(Child child, Clock::duration timeout = kRunTimeout) {
     for (;;) {
         int status = 0;
         const pid_t done = ::waitpid(child.pid, &status, WNOHANG);
-        if (done == child.pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (done == child.pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         if (Clock::now() > deadline) {
             ::kill(child.pid, SIGKILL);
             ::waitpid(child.pid, &status, 0);
@@ -250,7 +251,8 @@ struct Loop {
             if (!said) {
                 ++silent;
                 keep = true;
-                Problem(name + ": " + report.substr(report.find("failed ")) + "  nothing in the log");
+                Problem(name + ": " + report.substr(report.find("failed ")) +
+                        "  nothing in the log");
             }
         }
         if (!keep) fs::remove_all(dir, ec);
@@ -296,7 +298,8 @@ int main(int argc, char** argv) {
         Child seed = Spawn({kRun.string(), "seed", loop.templ.string()}, {}, loop.base / "seed-out",
                            loop.base / "seed-log");
         if (Wait(seed) != 0) {
-            std::fprintf(stderr, "could not seed the old player's data\n%s", ReadAll(loop.base / "seed-log").c_str());
+            std::fprintf(stderr, "could not seed the old player's data\n%s",
+                         ReadAll(loop.base / "seed-log").c_str());
             return 2;
         }
     }
@@ -306,11 +309,11 @@ int main(int argc, char** argv) {
     fs::create_directories(clean);
     fs::copy(loop.templ, clean / "data", fs::copy_options::recursive);
     const auto t0 = Clock::now();
-    Child play = Spawn({kRun.string(), "play", (clean / "data").string(), kAssets.string()},
-                       {"DRIFT_FAULT_DIR=" + (clean / "data").string(),
-                        "DRIFT_FAULT_REPORT=" + (clean / "report").string(),
-                        "LD_PRELOAD=" + kShim.string()},
-                       clean / "out", clean / "log");
+    Child play =
+        Spawn({kRun.string(), "play", (clean / "data").string(), kAssets.string()},
+              {"DRIFT_FAULT_DIR=" + (clean / "data").string(),
+               "DRIFT_FAULT_REPORT=" + (clean / "report").string(), "LD_PRELOAD=" + kShim.string()},
+              clean / "out", clean / "log");
     if (Wait(play) != 0) {
         std::fprintf(stderr, "the clean run failed:\n%s\n%s", ReadAll(clean / "out").c_str(),
                      ReadAll(clean / "log").c_str());
@@ -339,16 +342,19 @@ int main(int argc, char** argv) {
         Parallel(jobs, tried, [&](int i) {
             const int at = i / 4 + 1, err = errors[i % 4];
             loop.Case(loop.base / ("case-" + std::to_string(i)),
-                      {"DRIFT_FAULT_AT=" + std::to_string(at), "DRIFT_FAULT_ERRNO=" + std::to_string(err)},
+                      {"DRIFT_FAULT_AT=" + std::to_string(at),
+                       "DRIFT_FAULT_ERRNO=" + std::to_string(err)},
                       -1, "call " + std::to_string(at) + " failing with " + std::strerror(err));
         });
     } else {
         tried = Jobs(argc, argv, "--kills", 300);
-        const long span = std::chrono::duration_cast<std::chrono::microseconds>(loop.cleanTime).count();
+        const long span =
+            std::chrono::duration_cast<std::chrono::microseconds>(loop.cleanTime).count();
         Parallel(jobs, tried, [&](int i) {
             std::mt19937 random(static_cast<unsigned>(i) * 2654435761u + 17);
             // Anywhere from the start to a little past the clean run's length.
-            const int after = static_cast<int>(std::uniform_int_distribution<long>(0, span + span / 4)(random));
+            const int after =
+                static_cast<int>(std::uniform_int_distribution<long>(0, span + span / 4)(random));
             loop.Case(loop.base / ("kill-" + std::to_string(i)), {}, after,
                       "killed after " + std::to_string(after) + " us");
         });
@@ -358,16 +364,20 @@ int main(int argc, char** argv) {
     for (const std::string& p : loop.problems)
         std::printf("  %s\n", p.c_str());
     if (inject)
-        std::printf("fault points tried: %d (%d file calls x 4 errors, %d failures injected, %d not "
-                    "in the log), stores damaged: %d, in %.1f s\n",
-                    tried, calls, loop.injected.load(), loop.silent.load(), loop.damaged.load(), seconds);
+        std::printf(
+            "fault points tried: %d (%d file calls x 4 errors, %d failures injected, %d not "
+            "in the log), stores damaged: %d, in %.1f s\n",
+            tried, calls, loop.injected.load(), loop.silent.load(), loop.damaged.load(), seconds);
     else
-        std::printf("kills: %d (at random moments of a %.0f ms run), stores damaged: %d, in %.1f s\n",
-                    tried, std::chrono::duration<double, std::milli>(loop.cleanTime).count(),
-                    loop.damaged.load(), seconds);
+        std::printf(
+            "kills: %d (at random moments of a %.0f ms run), stores damaged: %d, in %.1f s\n",
+            tried, std::chrono::duration<double, std::milli>(loop.cleanTime).count(),
+            loop.damaged.load(), seconds);
     const bool ok = loop.damaged == 0 && loop.silent == 0 && loop.hung == 0;
     std::error_code ec;
-    if (ok) fs::remove_all(loop.base, ec);
-    else std::printf("kept for inspection: %s\n", loop.base.c_str());
+    if (ok)
+        fs::remove_all(loop.base, ec);
+    else
+        std::printf("kept for inspection: %s\n", loop.base.c_str());
     return ok ? 0 : 1;
 }

@@ -50,12 +50,13 @@ int Seed(const fs::path& data) {
     drift::Settings settings(data / "settings.db");
     DataLevel record;
     record.level = record.displayLevel = record.maxLevelReached = 4;
-    const bool ok = settings.SetInt(PlayerDataManager::KEY_GOLD, 500) == drift::Settings::Result::Stored &&
-                    settings.SetInt(PlayerDataManager::KEY_KEY, 1) == drift::Settings::Result::Stored &&
-                    settings.SetString(PlayerDataManager::KEY_DATA_LEVEL, record.ToJson()) ==
-                        drift::Settings::Result::Stored &&
-                    settings.SetInt(PlayerDataManager::KEY_DATA_MAX_LEVEL_REACHED, 4) ==
-                        drift::Settings::Result::Stored;
+    const bool ok =
+        settings.SetInt(PlayerDataManager::KEY_GOLD, 500) == drift::Settings::Result::Stored &&
+        settings.SetInt(PlayerDataManager::KEY_KEY, 1) == drift::Settings::Result::Stored &&
+        settings.SetString(PlayerDataManager::KEY_DATA_LEVEL, record.ToJson()) ==
+            drift::Settings::Result::Stored &&
+        settings.SetInt(PlayerDataManager::KEY_DATA_MAX_LEVEL_REACHED, 4) ==
+            drift::Settings::Result::Stored;
     return ok ? 0 : 1;
 }
 
@@ -86,12 +87,13 @@ int Play(drift::Engine& engine, drift::platform::Services& services) {
             if (sqlite3_open(file.c_str(), &other) == SQLITE_OK &&
                 sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
                 // A write makes sure the lock is held (SQLite opens read-only when it must).
-                sqlite3_exec(other, "UPDATE settings SET value = value WHERE key = 'GOLD'",
-                             nullptr, nullptr, nullptr) == SQLITE_OK) {
+                sqlite3_exec(other, "UPDATE settings SET value = value WHERE key = 'GOLD'", nullptr,
+                             nullptr, nullptr) == SQLITE_OK) {
                 Say("paying gold");
                 if (gm->Profile().AddGold(100, "end_game")) Say("paid gold");
                 if (sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-                    drift::Log::Warn("The second writer could not commit: {}", sqlite3_errmsg(other));
+                    drift::Log::Warn("The second writer could not commit: {}",
+                                     sqlite3_errmsg(other));
             } else {
                 drift::Log::Warn("The second writer could not start: {}",
                                  other ? sqlite3_errmsg(other) : "no connection");

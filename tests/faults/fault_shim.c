@@ -19,8 +19,8 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <sys/types.h>
 #include <sys/syscall.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #define MAX_FDS 4096
@@ -64,7 +64,8 @@ static int IsDataFd(int fd) {
 
 static void Report(const char* line) {
     if (!reportPath) return;
-    int fd = (int)syscall(SYS_openat, AT_FDCWD, reportPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int fd = (int)syscall(SYS_openat, AT_FDCWD, reportPath,
+                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return;
     (void)syscall(SYS_write, fd, line, strlen(line));
     (void)syscall(SYS_close, fd);
@@ -114,7 +115,7 @@ static int Opened(int fd, const char* path) {
         mode = (mode_t)va_arg(ap, int);                                                            \
         va_end(ap);                                                                                \
     }                                                                                              \
-    if (UnderFolder(path) && Fails("open", path)) return -1;                                      \
+    if (UnderFolder(path) && Fails("open", path)) return -1;                                       \
     return Opened(realcall, path);
 
 typedef int (*open_t)(const char*, int, ...);

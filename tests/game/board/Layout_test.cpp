@@ -58,7 +58,8 @@ TEST(Layout, BrokenTextNamesFileLineAndColumn) {
         {"{\"playerPos\":{\"x\":1e300,\"y\":2,\"z\":0},\"playBlockPos\":[],"
          "\"collisionBlockPos\":[]}",
          "beyond the range"},
-        {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]", "deeper than"},
+        {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]",
+         "deeper than"},
     };
     for (const auto& c : cases) {
         try {

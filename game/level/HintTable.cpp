@@ -23,8 +23,8 @@ std::optional<ParseError> ParseHintTable(std::string_view text, std::string_view
     out.lines.clear();
     if (text.size() > kMaxHintTableBytes)
         return ParseError{std::string(fileName), 1, 1,
-                              "the table is larger than " + std::to_string(kMaxHintTableBytes) +
-                                  " bytes"};
+                          "the table is larger than " + std::to_string(kMaxHintTableBytes) +
+                              " bytes"};
     int lineNumber = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -36,7 +36,7 @@ std::optional<ParseError> ParseHintTable(std::string_view text, std::string_view
         if (std::all_of(line.begin(), line.end(), IsSpace)) break;
         if (lineNumber > kMaxHintLines)
             return ParseError{std::string(fileName), lineNumber, 1,
-                                  "more than " + std::to_string(kMaxHintLines) + " hint lines"};
+                              "more than " + std::to_string(kMaxHintLines) + " hint lines"};
 
         HintLine hint;
         hint.line = lineNumber;

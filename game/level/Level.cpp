@@ -191,7 +191,8 @@ public:
 
     ParseResult Run() {
         if (text_.size() > kMaxLevelBytes)
-            return Fail(1, 1, "the file is larger than " + std::to_string(kMaxLevelBytes) + " bytes");
+            return Fail(1, 1,
+                        "the file is larger than " + std::to_string(kMaxLevelBytes) + " bytes");
         SplitLines();
         if (lines_.size() > static_cast<size_t>(kMaxLevelLines))
             return Fail(kMaxLevelLines + 1, 1,

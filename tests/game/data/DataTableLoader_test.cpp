@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -164,8 +164,8 @@ TEST(DataTableLoader, HostileTextIsALocatedTableErrorAndNothingElse) {
 }
 
 TEST(DataTableLoader, ABrokenTableIsLeftEmptyWhileTheOthersLoad) {
-    const auto scratch = std::filesystem::temp_directory_path() /
-                         ("drift-tables-" + std::to_string(::getpid()));
+    const auto scratch =
+        std::filesystem::temp_directory_path() / ("drift-tables-" + std::to_string(::getpid()));
     std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch / "data");
     std::filesystem::copy(kAssets / "data", scratch / "data",

@@ -2,6 +2,7 @@
 // consistent with itself.
 #include "FuzzCommon.h"
 #include "game/level/Level.h"
+#include "game/level/Pieces.h"
 
 using namespace drift::level;
 
@@ -14,16 +15,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Level& level = std::get<Level>(result);
     FUZZ_REQUIRE(level.width >= 1 && level.height >= 1);
     FUZZ_REQUIRE(level.width <= kMaxBoardSide && level.height <= kMaxBoardSide);
-    FUZZ_REQUIRE(level.tiles.size() == static_cast<std::size_t>(level.width * level.height));
+    FUZZ_REQUIRE(level.squares.size() == static_cast<std::size_t>(level.width * level.height));
+    for (const Square& square : level.squares) {
+        FUZZ_REQUIRE(square.piece != nullptr);
+        FUZZ_REQUIRE(square.label < static_cast<int>(level.labels.size()));
+    }
     FUZZ_REQUIRE(level.Inside(level.start) && level.Inside(level.exit));
-    FUZZ_REQUIRE(level.TileAt(level.exit) == Tile::Exit);
-    for (const Cell& c : level.targets)
-        FUZZ_REQUIRE(level.Inside(c));
-    for (const Cell& c : level.boxes)
-        FUZZ_REQUIRE(level.Inside(c));
-    for (const Vent& v : level.vents)
-        FUZZ_REQUIRE(v.destination >= 0 && v.destination < static_cast<int>(level.vents.size()));
-    for (const Button& b : level.buttons)
-        FUZZ_REQUIRE(b.gate >= 0 && b.gate < static_cast<int>(level.gates.size()));
+    FUZZ_REQUIRE(level.PieceAt(level.exit).kind == "exit");
+    for (const Label& label : level.labels) {
+        FUZZ_REQUIRE(label.link < static_cast<int>(level.labels.size()));
+        for (const Cell& c : label.cells)
+            FUZZ_REQUIRE(level.Inside(c));
+    }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "game/data/BinarySerializer.h"
 #include "game/data/DataLevel.h"
 #include "game/level/Catalogue.h"
+#include "game/level/Pieces.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -61,10 +62,12 @@ int main(int argc, char** argv) {
         const WorldPoint start = CellToWorld(level, level.start);
         layout.playerPos = {start.x, start.y, 0};
         for (int i = 0; i < level.width * level.height; ++i) {
-            const WorldPoint p = CellToWorld(level, level.CellOf(i));
-            if (level.tiles[static_cast<std::size_t>(i)] == Tile::Wall)
+            const Cell cell = level.CellOf(i);
+            const WorldPoint p = CellToWorld(level, cell);
+            const std::string_view ground = level.GroundAt(cell).kind;
+            if (ground == "wall")
                 layout.collisionBlockPos.push_back({p.x, p.y, 0});
-            else if (level.tiles[static_cast<std::size_t>(i)] != Tile::Outside)
+            else if (ground != "nothing")
                 layout.playBlockPos.push_back({p.x, p.y, 0});
         }
         Put(corpus, "fuzz_layout", n++, layout.ToJson());

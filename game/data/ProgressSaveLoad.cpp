@@ -117,6 +117,15 @@ bool ProgressSaveLoad::WriteVersion(const std::string& version) {
     return writeFile(VersionPath(), BinarySerializer::Serialize(version));
 }
 
+bool ProgressSaveLoad::WriteVersionOrWait(const std::string& version, const char* meanwhile) {
+    if (WriteVersion(version)) return true;
+    drift::Log::Error("Could not write {}; {}", VersionPath().string(), meanwhile);
+    // Every later save tries the version first and writes nothing before it is there.
+    block = Block::VersionMissing;
+    pendingVersion = version;
+    return false;
+}
+
 void ProgressSaveLoad::InitVersion(const std::string& version) {
     const fs::path versionPath = VersionPath();
     drift::Files::ReadResult stored = drift::Files::ReadFile(versionPath, kMaxFileBytes);
@@ -189,13 +198,7 @@ void ProgressSaveLoad::FreshInstall(const std::string& version) {
     gameDataList = FreshList();
     // The version goes first: a list on disk without a version file would be taken for old
     // progress and migrated at the next start.
-    if (!WriteVersion(version)) {
-        drift::Log::Error("Could not write {}; progress is kept in memory until it can be",
-                          VersionPath().string());
-        block = Block::VersionMissing;
-        pendingVersion = version;
-        return;
-    }
+    if (!WriteVersionOrWait(version, "progress is kept in memory until it can be")) return;
     SaveData(gameDataList);
 }
 
@@ -259,13 +262,7 @@ void ProgressSaveLoad::MigrateFrom(const std::vector<LevelSelectorData>& old,
         return;
     }
     // Written last: from here on the list on disk counts as migrated.
-    if (!WriteVersion(version)) {
-        drift::Log::Error("Could not write {}; the migration is finished later",
-                          VersionPath().string());
-        block = Block::VersionMissing;
-        pendingVersion = version;
-        return;
-    }
+    if (!WriteVersionOrWait(version, "the migration is finished later")) return;
     RemoveMigrationSource();
     drift::Log::Info("Progress migrated to the new level order");
 }

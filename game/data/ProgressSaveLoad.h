@@ -77,6 +77,9 @@ private:
     static std::vector<LevelSelectorData> FreshList();
     static void FreshInstall(const std::string& version);
     static bool WriteVersion(const std::string& version);
+    // WriteVersion; when it fails, says so (with what happens meanwhile) and holds later saves
+    // until the version is written.
+    static bool WriteVersionOrWait(const std::string& version, const char* meanwhile);
     // fromSource: `old` was read from the kept copy, which need not be written again.
     static void MigrateFrom(const std::vector<LevelSelectorData>& old, const std::string& version,
                             bool fromSource);

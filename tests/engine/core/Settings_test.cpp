@@ -94,4 +94,25 @@ TEST_F(SettingsTest, AnUnreadableDatabaseIsKeptAsideAndDefaultsUsed) {
     EXPECT_EQ(kept, 1);
 }
 
+TEST_F(SettingsTest, ADatabaseThatCannotBeOpenedNowIsLeftAloneAndNothingIsStoredMeanwhile) {
+    // A folder where the file should be: SQLite cannot open it, as with no permission or no
+    // descriptor left. Values set now must fail, not vanish into a store that is not kept.
+    fs::create_directories(file);
+    {
+        Settings s(file);
+        EXPECT_EQ(s.GetInt("GOLD", 11), 11);
+        EXPECT_FALSE(s.TryGetInt("GOLD", 11)) << "a read that failed is told from a missing value";
+        EXPECT_EQ(s.SetInt("GOLD", 12), Settings::Result::Failed);
+        EXPECT_EQ(s.AddInt("GOLD", 5), Settings::Result::Failed);
+        EXPECT_TRUE(Log::Contains(LogLevel::Warning, "not available right now"));
+        EXPECT_TRUE(fs::is_directory(file)) << "nothing was moved aside";
+
+        // Once it can be opened, it is.
+        fs::remove(file);
+        ::usleep(300 * 1000); // past the pause between tries
+        EXPECT_EQ(s.SetInt("GOLD", 12), Settings::Result::Stored);
+    }
+    EXPECT_EQ(Settings(file).GetInt("GOLD"), 12);
+}
+
 } // namespace

@@ -43,7 +43,8 @@ TEST(Files, ReadsTellMissingAndTooLargeFromCannotBeReadNow) {
         std::size_t cap;
         Files::ReadStatus status;
     };
-    for (Case c : {Case{"ten.bin", 10, Files::ReadStatus::Ok}, Case{"ten.bin", 9, Files::ReadStatus::TooLarge},
+    for (Case c : {Case{"ten.bin", 10, Files::ReadStatus::Ok},
+                   Case{"ten.bin", 9, Files::ReadStatus::TooLarge},
                    Case{"absent", 10, Files::ReadStatus::Missing},
                    Case{"a-folder", 10, Files::ReadStatus::Unavailable}}) {
         SCOPED_TRACE(std::string(c.name) + " cap " + std::to_string(c.cap));
@@ -85,8 +86,9 @@ TEST(FilesWriter, OrdersMergesSkipsAndRetries) {
     writer.Write("a", "4", record); // the file has it already
     using W = std::vector<std::pair<std::string, std::string>>;
     // "a 1" may have been taken before the burst came; either way the order of files holds.
-    const W expected = written.front().second == "1" ? W{{"a", "1"}, {"a", "3"}, {"b", "2"}, {"a", "4"}}
-                                                     : W{{"a", "3"}, {"b", "2"}, {"a", "4"}};
+    const W expected = written.front().second == "1"
+                           ? W{{"a", "1"}, {"a", "3"}, {"b", "2"}, {"a", "4"}}
+                           : W{{"a", "3"}, {"b", "2"}, {"a", "4"}};
     EXPECT_EQ(written, expected);
     EXPECT_EQ(writer.stats().skipped, 1);
 

@@ -1,5 +1,6 @@
 #include "engine/core/Files.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -176,28 +178,37 @@ std::optional<std::string> Read(const fs::path& path, std::size_t maxBytes) {
 }
 
 namespace {
-std::mutex assetMutex;
-AssetReader assetReader;
+
+// The path relative to the assets root, or nothing when it lies elsewhere.
+std::optional<std::string> UnderAssets(const fs::path& path) {
+    const fs::path relative = path.lexically_relative(Assets::Root());
+    if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") return std::nullopt;
+    return relative.generic_string();
+}
+
 } // namespace
 
 ReadResult ReadAsset(const fs::path& path, std::size_t maxBytes) {
-    AssetReader reader;
-    {
-        std::lock_guard lock(assetMutex);
-        reader = assetReader;
+    const std::optional<std::string> asset = UnderAssets(path);
+    if (!asset) return ReadFile(path, maxBytes);
+    ReadResult result;
+    std::optional<std::string> bytes =
+        Assets::Source()->Read(*asset, maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1);
+    if (!bytes) return result; // Missing
+    if (bytes->size() > maxBytes) {
+        result.status = ReadStatus::TooLarge;
+        return result;
     }
-    return reader ? reader(path, maxBytes) : ReadFile(path, maxBytes);
+    result.status = ReadStatus::Ok;
+    result.bytes = std::move(*bytes);
+    return result;
 }
 
 bool AssetExists(const fs::path& path) {
+    if (const std::optional<std::string> asset = UnderAssets(path)) return Assets::Exists(*asset);
     // A cap of 0 answers from the size alone for any non-empty file.
-    const ReadStatus s = ReadAsset(path, 0).status;
+    const ReadStatus s = ReadFile(path, 0).status;
     return s == ReadStatus::Ok || s == ReadStatus::TooLarge;
-}
-
-void SetAssetReader(AssetReader reader) {
-    std::lock_guard lock(assetMutex);
-    assetReader = std::move(reader);
 }
 
 fs::path KeepAside(const fs::path& path) {

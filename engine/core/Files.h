@@ -2,7 +2,6 @@
 // File helpers that never leave a torn file behind, and reads that say why they failed.
 #include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,14 +42,12 @@ std::optional<std::string> Read(const std::filesystem::path& path,
 // Returns the new path, or an empty path when the move failed.
 std::filesystem::path KeepAside(const std::filesystem::path& path);
 
-// The game's read-only assets (levels, tables, the hint table) are read through here rather
-// than straight from the file system, so a build whose assets sit inside an app package can
-// install a reader of its own. The default reads files.
-using AssetReader = std::function<ReadResult(const std::filesystem::path&, std::size_t maxBytes)>;
+// The game's read-only assets (levels, tables, the hint table) with a size cap. A path under the
+// assets root goes through the asset source (Assets.h: the app package on Android), anything
+// else (a tool or test pointing at another folder) is read as a file. A source that cannot read
+// the file answers Missing.
 ReadResult ReadAsset(const std::filesystem::path& path, std::size_t maxBytes = kDefaultReadCap);
 bool AssetExists(const std::filesystem::path& path);
-// An empty reader puts the file reader back.
-void SetAssetReader(AssetReader reader);
 
 // The app's data folder: set by --data-dir, otherwise SDL's per-user folder chosen by the
 // front end. Created on first use.

@@ -194,7 +194,8 @@ void BM_RawSqliteAdd(benchmark::State& state) {
     {
         RawDb raw(dir / "raw.db");
         raw.Set(0);
-        for (auto _ : state) raw.Add(1);
+        for (auto _ : state)
+            raw.Add(1);
     }
     fs::remove_all(dir);
 }

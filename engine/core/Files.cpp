@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -182,7 +182,8 @@ namespace {
 // The path relative to the assets root, or nothing when it lies elsewhere.
 std::optional<std::string> UnderAssets(const fs::path& path) {
     const fs::path relative = path.lexically_relative(Assets::Root());
-    if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") return std::nullopt;
+    if (relative.empty() || relative.is_absolute() || *relative.begin() == "..")
+        return std::nullopt;
     return relative.generic_string();
 }
 

@@ -197,7 +197,8 @@ TEST_F(PlayerDataTest, APaymentWhileAnotherWriterHoldsTheStoreFailsClearlyAndCha
     Profile profile(data);
     data.SetGold(40);
     int coinEvents = 0;
-    data.actionUITop.AddListener(data, [&](TypeItem item) { coinEvents += item == TypeItem::Coin; });
+    data.actionUITop.AddListener(data,
+                                 [&](TypeItem item) { coinEvents += item == TypeItem::Coin; });
 
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((folder / "settings.db").c_str(), &other), SQLITE_OK);

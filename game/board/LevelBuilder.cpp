@@ -85,6 +85,7 @@ GameObject* Build(const Level& level) {
     manager->player = build.player;
     manager->scoreManager = score;
     manager->gate = build.exitGate;
+    manager->tutorialNote = level.note;
 
     if (auto* camera = Camera::main()) {
         const float w = static_cast<float>(level.width) * drift::level::kCellSize;

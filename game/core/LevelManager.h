@@ -4,6 +4,8 @@
 #include "engine/core/Object.h"
 #include "game/core/Types.h"
 
+#include <string>
+
 class GateScript;
 class Player;
 class ScoreManager;
@@ -21,6 +23,8 @@ public:
     drift::Ref<Player> player;
 
     bool isEndableLevel = true;
+    // The level's one-line introduction of what is new in it, for the lobby; may be empty.
+    std::string tutorialNote;
 
     void Awake() override;
 

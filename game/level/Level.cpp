@@ -175,6 +175,9 @@ std::string Quote(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
 
+// What fits on one line of the lobby.
+constexpr size_t kNoteLength = 60;
+
 // Tutorials watch targets by their number, so the level must have that many.
 constexpr std::string_view kTargetKind = "target";
 
@@ -268,16 +271,22 @@ private:
         if (tokens.empty())
             return Fail(line, valueColumn, "bad header line: " + Quote(key) + " has no value");
 
-        if (key == "name" || key == "script" || key == "tutorial" || key == "thrust") {
+        if (key == "name" || key == "script" || key == "tutorial" || key == "thrust" ||
+            key == "note") {
             if (!singleKeys_.insert({std::string(key), line}).second)
                 return Fail(line, 1, "bad header line: " + Quote(key) + " given twice");
         }
-        if (key == "name") {
+        if (key == "name" || key == "note") {
+            // Free text, from its first word to its last.
             const size_t from = static_cast<size_t>(tokens.front().column - 1);
             const size_t to =
                 static_cast<size_t>(tokens.back().column - 1) + tokens.back().text.size();
-            level_.name = std::string(s.substr(from, to - from));
-            hasName_ = true;
+            if (key == "note" && to - from > kNoteLength)
+                return Fail(line, tokens.front().column,
+                            "bad header line: a note is at most " + std::to_string(kNoteLength) +
+                                " characters (it is one line in the lobby)");
+            (key == "name" ? level_.name : level_.note) = std::string(s.substr(from, to - from));
+            hasName_ = hasName_ || key == "name";
             return std::nullopt;
         }
         if (key == "script") {

@@ -78,6 +78,8 @@ struct Level {
     std::string name;
     std::string script; // name of the level script; empty when the level has none
     Tutorial tutorial;
+    // One line that introduces what is new in the level, shown in the lobby; may be empty.
+    std::string note;
     float thrust = 50.0f;
 
     int width = 0;

@@ -7,6 +7,7 @@
 #include "platform/ads/AdNetworks.h"
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
+#include "game/core/LevelManager.h"
 #include "game/data/DataTableLoader.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
@@ -95,6 +96,16 @@ void UiMainLobby::Show(bool isShown, bool isHideMain) {
 
 void UiMainLobby::Init() {
     SetLayoutKey();
+    SetLayoutNote();
+}
+
+void UiMainLobby::SetLayoutNote() {
+    auto* gm = GameManager::Instance;
+    const LevelManager* level = gm ? gm->CurrentLevelManager() : nullptr;
+    const std::string note = level ? level->tutorialNote : std::string();
+    if (txtNote) txtNote->SetText(note);
+    if (objNote) objNote->SetActive(!note.empty());
+    if (!note.empty()) drift::Log::Info("Lobby note: {}", note);
 }
 
 void UiMainLobby::SetLayoutKey() {
@@ -264,5 +275,12 @@ UiMainLobby* UiMainLobby::Build(drift::GameObject& canvas) {
     GameObject* strip = Widget("KeyStrip", root, {{0.5f, 1}, {0, -250}, {400, 130}});
     AddImage(strip, "art/ui/panel.svg", drift::Color{1, 1, 1, 0.92f})->preserveAspect = false;
     lobby->listImgKeys = KeySlots(strip, 100, 120);
+
+    // The level's note: a card under the board, above the call to play.
+    GameObject* note = Widget("Note", root, {{0.5f, 0}, {0, 290}, {980, 130}});
+    AddImage(note, "art/ui/panel.svg", drift::Color{1, 1, 1, 0.92f})->preserveAspect = false;
+    lobby->txtNote = Label(note, "TxtNote", {{0.5f, 0.5f}, {0, 0}, {920, 110}}, "", 40, kInk);
+    note->SetActive(false);
+    lobby->objNote = note;
     return lobby;
 }

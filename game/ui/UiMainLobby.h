@@ -27,6 +27,9 @@ public:
     drift::Ref<drift::GameObject> AnimationLeft;
     drift::Ref<drift::GameObject> AnimationRight;
     std::vector<drift::Ref<drift::Image>> listImgKeys;
+    // The level's note, on a card above the call to play; hidden for a level without one.
+    drift::Ref<drift::GameObject> objNote;
+    drift::Ref<drift::Text> txtNote;
     // Only for the very first gift ever; the lobby itself does not apply the gift check.
     bool isFistOpen = false;
 
@@ -41,6 +44,7 @@ public:
     void Show(bool isShown, bool isHideMain = true) override;
     void Init();
     void SetLayoutKey();
+    void SetLayoutNote();
     void ActiveMainLobby() { Show(true); }
     void ShowAniHide() { Show(false); }
     // Developer shortcut: no control of the lobby calls it.

@@ -384,3 +384,24 @@ TEST_F(LobbyTest, DialogClosesAndLobbyButtonsPlayTheButtonSound) {
 }
 
 } // namespace
+
+namespace {
+
+// A level's note shows on the lobby's card; a level without one hides the card.
+TEST(LobbyNote, ShowsTheNoteOfTheLevelLoaded) {
+    drift::test::HarnessOptions options;
+    const std::string board = "\n#####\n#@.E#\n#####\n";
+    options.levels = {{"a.lvl", "name: A\nnote: Buttons hold gates open.\n" + board},
+                      {"b.lvl", "name: B\n" + board}};
+    GameHarness game(options);
+    ASSERT_TRUE(game.WaitForLobby());
+    UiMainLobby* lobby = UiController::Main()->UiMainLobby.get();
+    EXPECT_TRUE(lobby->objNote->activeInHierarchy());
+    EXPECT_EQ(lobby->txtNote->text, "Buttons hold gates open.");
+
+    game.gameManager()->LoadNextLevel();
+    ASSERT_TRUE(game.WaitForLobby());
+    EXPECT_FALSE(lobby->objNote->activeSelf());
+}
+
+} // namespace

@@ -30,4 +30,19 @@ void GateOpen() {
 void GateEnter() {
     if (auto* s = S()) s->PlaySoundGateEnter();
 }
+void GoVent() {
+    if (auto* s = S()) s->PlaySoundGoVent();
+}
+void GoBlackHole() {
+    if (auto* s = S()) s->PlaySoundGoBlackHole();
+}
+void BDGateOpen() {
+    if (auto* s = S()) s->PlaySoundBDGateOpen();
+}
+void BDGateClose() {
+    if (auto* s = S()) s->PlaySoundBDGateClose();
+}
+void RoadBlocker() {
+    if (auto* s = S()) s->PlaySoundRoadBlocker();
+}
 } // namespace BoardSounds

@@ -8,4 +8,9 @@ void HitCutObject();
 void VibrateHitCutObject();
 void GateOpen();
 void GateEnter();
+void GoVent();
+void GoBlackHole();
+void BDGateOpen();
+void BDGateClose();
+void RoadBlocker();
 } // namespace BoardSounds

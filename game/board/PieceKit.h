@@ -42,4 +42,10 @@ drift::Rigidbody2D* AddSlidingBody(drift::GameObject& object);
 // A solid cell tagged "CollisionBlock" with no look of its own (walls add theirs).
 drift::GameObject* AddWall(drift::GameObject* board, drift::Vec3 at, const std::string& name);
 
+// Pieces that belong together (two vents, two teleporter rows, a button and its gate) share a
+// tint and a mark of pair + 1 pips (rows of three), so that they are told apart by shape as well
+// as by colour.
+drift::Color PairColour(int pair);
+void AddPairMark(drift::GameObject* piece, int pair, drift::Vec3 at, int order);
+
 } // namespace board

@@ -79,9 +79,14 @@ void PushBox::OnTriggerEnter2D(Collider2D& other) {
 }
 
 void PushBox::OnTriggerStay2D(Collider2D& other) {
-    if (!other.CompareTag("PlayBlock")) return;
-    lastPlayBlockStandingIn = &other.gameObject();
-    isJustTeleported = false;
+    if (other.CompareTag("PlayBlock")) {
+        lastPlayBlockStandingIn = &other.gameObject();
+        isJustTeleported = false;
+    } else if (other.CompareTag("Vent")) {
+        // A box that comes to rest on a vent stays there, as the character does, instead of
+        // going back to the last floor cell it crossed, which may lie beyond the vent's partner.
+        lastPlayBlockStandingIn = &other.gameObject();
+    }
 }
 
 void PushBox::OnCollisionEnter2D(const Collision2D& collision) {

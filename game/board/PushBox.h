@@ -1,6 +1,6 @@
 #pragma once
-// A box the character pushes by sliding into it. It stops and snaps onto its last floor cell
-// when it meets a wall, a gate or a target that is still there. An open exit is a trigger the
+// A box the character pushes by sliding into it. It stops and snaps onto its last floor cell (or
+// vent) when it meets a wall, a gate or a target that is still there. An open exit is a trigger the
 // character passes into, but a box stops on the cell in front of it as it does at a closed one.
 #include "engine/core/Object.h"
 

@@ -97,6 +97,8 @@ struct PieceType {
     // the way the slide rules do.
     std::vector<ParseError> (*check)(const Level& level) = nullptr;
     // Its slide rule for one level; none for a piece that changes nothing in a slide (floor).
+    // The factory may also give none for a level where another piece's rule covers this piece
+    // (a button is part of its gate's rule).
     std::unique_ptr<GridRule> (*rule)(RuleSetup& setup) = nullptr;
 };
 

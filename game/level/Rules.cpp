@@ -36,6 +36,7 @@ Rules::Rules(const Level& level) : level_(level) {
         RuleSetup setup(level, *piece, slots_);
         std::unique_ptr<GridRule> rule = piece->rule(setup);
         slots_ = setup.slotsEnd();
+        if (!rule) continue; // another piece's rule covers this one in the level
         if (setup.everywhere()) {
             everywhere.push_back(rule.get());
         } else {
@@ -73,7 +74,14 @@ int Rules::CellOf(const Position& p, Mover m) const {
 bool Rules::Run(Position& p, Mover m, Direction d, SlideOutcome& out) const {
     SlideContext slide(*this, p, m, d, out);
     const int from = CellOf(p, m);
+    // Pieces that send a mover elsewhere (vents) can make a slide that never ends.
+    const int endless = 4 * level_.width * level_.height;
     while (!p.won && !p.lost) {
+        if (slide.steps > endless) {
+            slide.Doubt("never stops: it goes round and round through vents");
+            p.lost = true;
+            break;
+        }
         const int at = CellOf(p, m);
         const int next = Step(at, slide.direction);
         if (next < 0) break;
@@ -91,10 +99,13 @@ bool Rules::Run(Position& p, Mover m, Direction d, SlideOutcome& out) const {
         else
             m.owner->MoveTo(p, m.index, next);
         out.crossed.push_back(next);
+        ++slide.steps;
         for (const GridRule* r : here)
             r->Entered(slide, next);
         if (entry == Entry::Stop) break;
     }
+    for (const Owned& o : rules_)
+        o.rule->Stopped(slide, CellOf(p, m));
     return CellOf(p, m) != from;
 }
 

@@ -64,6 +64,8 @@ public:
     const Mover mover;
     // The way it slides; a rule may turn it.
     Direction direction;
+    // Cells the mover has entered so far in this slide.
+    int steps = 0;
 
     // Slides another mover on in this slide's direction (the character pushing a box); true
     // when it moved.
@@ -92,6 +94,9 @@ public:
     virtual void Entered(SlideContext& slide, int cell) const {}
     // It left the cell for the next one.
     virtual void Left(SlideContext& slide, int cell) const {}
+    // Its slide ended on the cell (it was blocked, stopped, or the level was decided); asked of
+    // every rule of the level, also when the mover could not move at all.
+    virtual void Stopped(SlideContext& slide, int cell) const {}
 
     // Pieces the rule moves (boxes): how many, where mover `index` is, and moving it.
     virtual int Movers() const { return 0; }

@@ -63,7 +63,7 @@ public:
         player = FindObjectOfType<Player>();
         level = FindObjectOfType<LevelManager>();
         score = FindObjectOfType<ScoreManager>();
-        gate = FindObjectOfType<GateScript>();
+        gate = level ? level->gate.get() : nullptr;
     }
     ~Board() {
         engine_.reset();
@@ -144,6 +144,13 @@ private:
     std::shared_ptr<level::Level> level_;
     std::unique_ptr<Engine> engine_;
 };
+
+// The box standing on a cell, or null.
+inline PushBox* BoxAt(const Board& b, level::Cell c) {
+    for (auto* box : FindObjectsOfType<PushBox>(true))
+        if (b.CellOf(box->transform()) == c) return box;
+    return nullptr;
+}
 
 inline ::testing::AssertionResult Near(Vec3 a, Vec3 b) {
     if (std::abs(a.x - b.x) <= 1e-3f && std::abs(a.y - b.y) <= 1e-3f)

@@ -22,12 +22,6 @@ GameObject* TargetAt(const Board& b, level::Cell c) {
     return nullptr;
 }
 
-PushBox* BoxAt(const Board& b, level::Cell c) {
-    for (auto* box : FindObjectsOfType<PushBox>(true))
-        if (b.CellOf(box->transform()) == c) return box;
-    return nullptr;
-}
-
 TEST(Board, ThreeTargetsOpenTheExitOnTheFrameOfTheThirdSmashAndEnteringItWins) {
     Board b("#########\n"
             "#@.*.*.*#\n"

@@ -10,8 +10,9 @@
 
 namespace drift::level::test {
 
-inline Level Board(std::string_view grid) {
-    auto parsed = Parse("name: t\n\n" + std::string(grid), "t.lvl");
+// `header`: lines of the header after the name, each ending in a newline.
+inline Level Board(std::string_view grid, std::string_view header = "") {
+    auto parsed = Parse("name: t\n" + std::string(header) + "\n" + std::string(grid), "t.lvl");
     if (auto* e = std::get_if<ParseError>(&parsed)) {
         ADD_FAILURE() << e->Message();
         return {};

@@ -2,6 +2,7 @@
 #include "game/level/Level.h"
 #include "game/level/Pieces.h"
 #include "game/level/pieces/Enemy.h"
+#include "game/level/pieces/Gate.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,41 @@ TEST(LevelFormat, ReadsEveryPieceAndTheHeader) {
     EXPECT_EQ(l.GroundAt({5, 3}).kind, "exit");
     EXPECT_EQ(l.PieceAt({0, 4}).kind, "nothing");
     EXPECT_EQ(l.PieceAt({-1, 0}).kind, "nothing") << "off the grid";
+}
+
+TEST(LevelFormat, ReadsThePiecesThatPairCells) {
+    const Level l = MustParse("name: Pairs\n"
+                              "note: Vents carry you to their partner.\n"
+                              "vent: 1 -> 2\n"
+                              "vent: 3 <-> 4\n"
+                              "teleport: a <-> b\n"
+                              "gate: G\n"
+                              "gate: H x\n"
+                              "button: k -> G\n"
+                              "button: m -> H\n"
+                              "\n"
+                              "##########\n"
+                              "#@1.2.3.4#\n"
+                              "#a.b.k.m.#\n"
+                              "#a.b##.#G#\n"
+                              "####H#E#.#\n"
+                              "##########\n");
+    EXPECT_EQ(l.note, "Vents carry you to their partner.");
+    auto label = [&](char c) -> const Label& { return l.labels[static_cast<size_t>(l.LabelOf(c))]; };
+    EXPECT_EQ(label('1').link, l.LabelOf('2')) << "one way";
+    EXPECT_EQ(label('2').link, -1);
+    EXPECT_EQ(label('3').link, l.LabelOf('4')) << "both ways";
+    EXPECT_EQ(label('4').link, l.LabelOf('3'));
+    EXPECT_EQ(label('3').variant, 1) << "the second pair of vents";
+    EXPECT_EQ(label('a').cells, (std::vector<Cell>{{1, 2}, {1, 3}})) << "a row, in reading order";
+    EXPECT_EQ(label('a').link, l.LabelOf('b'));
+    EXPECT_EQ(label('b').link, l.LabelOf('a'));
+    EXPECT_EQ(label('k').link, l.LabelOf('G'));
+    EXPECT_EQ(label('G').variant, static_cast<int>(pieces::GateLeaves::X))
+        << "walls left and right: the leaves open sideways";
+    EXPECT_EQ(label('H').variant, static_cast<int>(pieces::GateLeaves::X)) << "as declared";
+    EXPECT_EQ(l.GroundAt({2, 1}).kind, "vent") << "a vent is a cell of its own";
+    EXPECT_EQ(l.GroundAt({8, 3}).kind, "floor") << "a gate stands on floor";
 }
 
 TEST(LevelFormat, CarriageReturnsAndTrailingBlankLinesAreHarmless) {
@@ -115,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"UnknownSymbol", "name: x\n\n######\n#@^.E#\n######\n", 4, 3,
                  "unknown character '^' (no piece of this build is drawn so)"},
         BadLevel{"UndeclaredLetter", "name: x\n\n#####\n#@kE#\n#####\n", 4, 3, "must be declared"},
-        BadLevel{"UnknownKey", "name: x\nvent: 1 -> 2\n\n####\n#@E#\n####\n", 2, 1,
-                 "unknown key 'vent'"},
+        BadLevel{"UnknownKey", "name: x\nportal: 1 -> 2\n\n####\n#@E#\n####\n", 2, 1,
+                 "unknown key 'portal'"},
         BadLevel{"NoStart", "name: x\n\n####\n#.E#\n####\n", 3, 1, "no character start"},
         BadLevel{"TwoStarts", "name: x\n\n#####\n#@@E#\n#####\n", 4, 3, "second character start"},
         BadLevel{"NoExit", "name: x\n\n####\n#@.#\n####\n", 3, 1, "no exit"},
@@ -146,5 +182,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"MissingBlankLine", "name: x\n####\n#@E#\n####\n", 2, 1, "blank line separates"},
         BadLevel{"TextAfterGrid", "name: x\n\n####\n#@E#\n####\n\nnotes\n", 7, 1,
                  "text after the grid"},
-        BadLevel{"NoGrid", "name: x\n", 1, 1, "no grid"}),
+        BadLevel{"NoGrid", "name: x\n", 1, 1, "no grid"},
+        BadLevel{"NoteTooLong", "name: x\nnote: nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\n\n####\n#@E#\n####\n", 2, 7, "a note is at most 60 characters"},
+        // Pieces that pair cells.
+        BadLevel{"VentsAreDigits", "name: x\nvent: a -> 2\n\n#####\n#@a2E\n#####\n", 2, 7,
+                 "vents are digits"},
+        BadLevel{"VentWithoutArrow", "name: x\nvent: 1 2\n\n#####\n#@12E\n#####\n", 2, 7,
+                 "expected 'vent: 1 -> 2' or 'vent: 1 <-> 2'"},
+        BadLevel{"VentsExitNotOnGrid", "name: x\nvent: 1 -> 2\n\n#####\n#@1.E\n#####\n", 2,
+                 12, "link to nowhere: vent '2' is not on the grid"},
+        BadLevel{"VentInTwoPairs", "name: x\nvent: 1 -> 2\nvent: 2 -> 3\n\n######\n#@123E\n######\n",
+                 3, 7, "'2' is already declared on line 2"},
+        BadLevel{"TeleportRowsOneWay", "name: x\nteleport: a -> b\n\n#####\n#@abE\n#####\n", 2,
+                 11, "the two rows always lead to each other"},
+        BadLevel{"ButtonBeforeItsGate",
+                 "name: x\nbutton: a -> G\ngate: G\n\n######\n#@aGE#\n######\n", 2, 14,
+                 "'G' is not a gate declared above"},
+        BadLevel{"GateWithoutButton", "name: x\ngate: G\n\n#####\n#@G.E\n#####\n", 2, 7,
+                 "gate 'G' has no button"},
+        BadLevel{"GateLeavesUnknown", "name: x\ngate: G z\nbutton: a -> G\n\n######\n#@aG.E\n######\n",
+                 2, 7, "expected 'gate: G', 'gate: G x' or 'gate: G y'"}),
     [](const testing::TestParamInfo<BadLevel>& info) { return std::string(info.param.what); });

@@ -52,7 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Entry{"Target", '*', "", "target", Layer::OnFloor, Proof::Grid},
                     Entry{"Box", '$', "", "box", Layer::OnFloor, Proof::Grid},
                     Entry{"Exit", 'E', "", "exit", Layer::Ground, Proof::Grid},
-                    Entry{"Enemy", 0, "enemy", "enemy", Layer::OnFloor, Proof::TimedReplay}),
+                    Entry{"Enemy", 0, "enemy", "enemy", Layer::OnFloor, Proof::TimedReplay},
+                    Entry{"Vent", 0, "vent", "vent", Layer::Ground, Proof::Grid},
+                    Entry{"Teleporter", 0, "teleport", "teleporter", Layer::Ground, Proof::Grid},
+                    Entry{"Gate", 0, "gate", "gate", Layer::OnFloor, Proof::Grid},
+                    Entry{"Button", 0, "button", "button", Layer::OnFloor, Proof::Grid},
+                    Entry{"Blocker", '+', "", "blocker", Layer::Ground, Proof::Grid},
+                    Entry{"PopUp", '=', "", "popup", Layer::Ground, Proof::Grid}),
     [](const testing::TestParamInfo<Entry>& info) { return std::string(info.param.what); });
 
 // Pieces that pair cells (a vent and its exit, a button and its gate) declare labels in their

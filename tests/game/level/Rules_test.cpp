@@ -33,17 +33,19 @@ struct SlideCase {
     char move;
     const char* after; // the board drawn after the move ('O' is the open exit)
     bool won;
+    const char* header = ""; // header lines for the pieces that need them
 };
 
 class Slides : public testing::TestWithParam<SlideCase> {};
 
 TEST_P(Slides, EndWhereThePhysicalGameStops) {
     const SlideCase& c = GetParam();
-    const Level level = Board(c.grid);
+    const Level level = Board(c.grid, c.header);
     const Rules rules(level);
     const SlideOutcome s = rules.Slide(rules.Start(), *FromKeypadDigit(c.move));
     EXPECT_EQ(rules.Draw(s.after), c.after);
     EXPECT_EQ(s.after.won, c.won);
+    EXPECT_EQ(s.doubt, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,7 +69,44 @@ INSTANTIATE_TEST_SUITE_P(
         SlideCase{"BoxStopsBeforeTheExit", "######\n#@$..E\n######\n", '6',
                   "######\n#..@$O\n######\n", false},
         SlideCase{"BlockedSwipeChangesNothing", "#####\n#@..#\n###E#\n", '8',
-                  "#####\n#@..#\n###O#\n", false}),
+                  "#####\n#@..#\n###O#\n", false},
+        // Vents and line teleporters: out of the partner, sliding on the same way.
+        SlideCase{"VentSendsTheCharacterOnFromItsExit",
+                  "#######\n#@.1###\n#######\n#2..###\n###E###\n#######\n", '6',
+                  "#######\n#..1###\n#######\n#2.@###\n###O###\n#######\n", false,
+                  "vent: 1 -> 2\n"},
+        SlideCase{"TheFarEndOfAOneWayVentTakesNothing", "#######\n#1.@.2#\n###E###\n", '6',
+                  "#######\n#1...@#\n###O###\n", false, "vent: 1 -> 2\n"},
+        SlideCase{"JustTeleportedItPassesAVentUntilItsNextFloor",
+                  "#######\n#@.1###\n#######\n#23..##\n#4#E###\n#######\n", '6',
+                  "#######\n#..1###\n#######\n#23.@##\n#4#O###\n#######\n", false,
+                  "vent: 1 -> 2\nvent: 3 -> 4\n"},
+        SlideCase{"ABoxGoesThroughAVentToo",
+                  "########\n#@$.1###\n########\n#2...###\n####E###\n########\n", '6',
+                  "########\n#...1###\n########\n#2.@$###\n####O###\n########\n", false,
+                  "vent: 1 -> 2\n"},
+        SlideCase{"TeleporterCellsPairByIndex",
+                  "#######\n#.a.b.#\n#@a.b.#\n###E###\n#######\n", '6',
+                  "#######\n#.a.b.#\n#.a.b@#\n###O###\n#######\n", false,
+                  "teleport: a <-> b\n"},
+        // Gates and buttons.
+        SlideCase{"AClosedGateStopsTheCharacter", "#######\n#@.G.a#\n###E###\n#######\n", '6',
+                  "#######\n#.@G.a#\n###O###\n#######\n", false, "gate: G\nbutton: a -> G\n"},
+        SlideCase{"AGateClosesBehindACharacterThatCrossedItsButton",
+                  "########\n#@a..G.#\n####E###\n########\n", '6',
+                  "########\n#.a.@G.#\n####O###\n########\n", false,
+                  "gate: G\nbutton: a -> G\n"},
+        SlideCase{"ABoxLeftOnAButtonHoldsItsGateOpen",
+                  "#######\n#@$a#.#\n#...G.#\n####E##\n#######\n", '6',
+                  "#######\n#.@$#.#\n#...:.#\n####O##\n#######\n", false,
+                  "gate: G\nbutton: a -> G\n"},
+        // Road blockers and pop-up gates close behind the character; a box stops at a pop-up.
+        SlideCase{"ARoadBlockerIsAWallOnceLeft", "#######\n#@.+..#\n###E###\n#######\n", '6',
+                  "#######\n#..#.@#\n###O###\n#######\n", false},
+        SlideCase{"APopUpGateRisesOnceLeft", "#######\n#@.=..#\n###E###\n#######\n", '6',
+                  "#######\n#..#.@#\n###O###\n#######\n", false},
+        SlideCase{"ABoxStopsBeforeAPopUpGate", "#######\n#@$.=.#\n###E###\n#######\n", '6',
+                  "#######\n#.@$=.#\n###O###\n#######\n", false}),
     [](const testing::TestParamInfo<SlideCase>& info) { return std::string(info.param.what); });
 
 TEST(Rules, ASmashedTargetNoLongerStopsABox) {
@@ -105,6 +144,59 @@ TEST(Rules, FlagsABoxPushedIntoAnotherBox) {
     EXPECT_EQ(r.doubtful, 1);
     EXPECT_NE(r.doubt.find("pushes a box into another box"), std::string::npos) << r.doubt;
 }
+
+// What a button's gate does over several moves, and the moves the rules cannot be sure of.
+TEST(Rules, ABoxPushedOffAButtonClosesTheGateEvenWithTheCharacterOnTheButton) {
+    // The character follows the box onto the button; the box leaving it comes last.
+    const Level level = Board("#######\n"
+                              "#@.$a.#\n"
+                              "###G###\n"
+                              "###E###\n"
+                              "#######\n",
+                              "gate: G\nbutton: a -> G\n");
+    const Rules rules(level);
+    ReplayOutcome r = rules.Replay(Moves("6"));
+    EXPECT_EQ(rules.Draw(r.final), "#######\n#...@$#\n###G###\n###O###\n#######\n")
+        << "the character on the button, the gate closed";
+    EXPECT_EQ(r.doubtful, 0);
+}
+
+struct DoubtCase {
+    const char* what;
+    const char* header;
+    const char* grid;
+    const char* moves;
+    const char* doubt;
+};
+
+class Doubts : public testing::TestWithParam<DoubtCase> {};
+
+TEST_P(Doubts, AreFlaggedSoThatNoHintReliesOnThem) {
+    const DoubtCase& c = GetParam();
+    const Level level = Board(c.grid, c.header);
+    const ReplayOutcome r = Rules(level).Replay(Moves(c.moves));
+    EXPECT_EQ(r.doubtful, 1) << r.doubt;
+    EXPECT_NE(r.doubt.find(c.doubt), std::string::npos) << r.doubt;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Doubts,
+    testing::Values(
+        // The barrier rises 0.2 s after the character left: coming straight back from a cell or
+        // two away beats it.
+        DoubtCase{"StraightBackIntoAPopUpGate", "", "######\n#@=..#\n##E###\n######\n", "6 4",
+                  "straight back into a pop-up gate"},
+        DoubtCase{"AGateClosingOnWhatPassesIt", "gate: G\nbutton: a -> G\n",
+                  "#######\n#@aG..#\n####E##\n#######\n", "6", "closes a gate on"},
+        DoubtCase{"ABoxThroughAGateTheCharacterHolds", "gate: G\nbutton: a -> G\n",
+                  "#######\n#.a$G.#\n#@##E##\n#######\n", "8 6", "whose button the character is leaving"},
+        // The box stops on the exit vent; the character following it lands there too.
+        DoubtCase{"TeleportedOntoABox", "vent: 1 -> 2\n",
+                  "#######\n#@$1###\n#######\n#.2####\n#E#####\n#######\n", "6",
+                  "onto the character or a box"},
+        DoubtCase{"AnEndlessRoundOfVents", "vent: 1 -> 2\n",
+                  "######\n#@2.1#\n#E####\n######\n", "6", "never stops"}),
+    [](const testing::TestParamInfo<DoubtCase>& info) { return std::string(info.param.what); });
 
 // A piece needs no edit outside its own registration to keep state in the position, react to
 // the character leaving its cell, or end the level as lost. Two pieces of the test's own: a

@@ -24,6 +24,20 @@ bool Traveller::justTeleported() const {
     return player ? player->isJustTeleported : box && box->isJustTeleported;
 }
 
+GameObject* Traveller::object() const {
+    return player ? &player->gameObject() : box ? &box->gameObject() : nullptr;
+}
+
+bool Arrivals::IsArrival(Collider2D& other) {
+    if (expected_.get() != &other.gameObject()) return false;
+    expected_ = nullptr;
+    return true;
+}
+
+void Arrivals::Left(Collider2D& other) {
+    if (expected_.get() == &other.gameObject()) expected_ = nullptr;
+}
+
 void Traveller::MoveTo(Vec3 where) const {
     Transform& t = player ? player->transform() : box->transform();
     t.SetPosition({where.x, where.y, t.position().z});
@@ -46,7 +60,7 @@ void VentScript::ShowInUse(bool inUse) {
 
 void VentScript::OnTriggerEnter2D(Collider2D& other) {
     const Traveller t = Traveller::Of(other);
-    if ((!t.player && !t.box) || t.justTeleported()) return;
+    if ((!t.player && !t.box) || arrivals.IsArrival(other) || t.justTeleported()) return;
     // The far end of a one-way pair has nowhere to send anything.
     auto* to = destinationVent.get();
     if (!to) return;
@@ -54,11 +68,13 @@ void VentScript::OnTriggerEnter2D(Collider2D& other) {
         ShowInUse(true);
         to->ShowInUse(true);
     }
+    to->arrivals.Expect(t);
     t.MoveTo(destinationLocation);
     BoardSounds::GoVent();
 }
 
 void VentScript::OnTriggerExit2D(Collider2D& other) {
+    arrivals.Left(other);
     if (other.CompareTag("Player")) StartRoutine(IdleAgainLater());
 }
 
@@ -75,7 +91,10 @@ void VentLineTeleport::Start() {
 
 void VentLineTeleport::OnTriggerEnter2D(Collider2D& other) {
     const Traveller t = Traveller::Of(other);
-    if ((!t.player && !t.box) || t.justTeleported() || !destinationVent) return;
+    if ((!t.player && !t.box) || arrivals.IsArrival(other) || t.justTeleported()) return;
+    auto* to = destinationVent.get();
+    if (!to) return;
+    to->arrivals.Expect(t);
     if (t.player) {
         Rigidbody2D* body = t.player->rgbd.get();
         const Vec2 v = body ? body->velocity() : Vec2{};
@@ -87,6 +106,10 @@ void VentLineTeleport::OnTriggerEnter2D(Collider2D& other) {
         t.MoveTo(destinationLocation);
     }
     BoardSounds::GoBlackHole();
+}
+
+void VentLineTeleport::OnTriggerExit2D(Collider2D& other) {
+    arrivals.Left(other);
 }
 
 void LineTeleporterScript::Awake() {

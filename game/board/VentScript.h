@@ -18,6 +18,21 @@ struct Traveller {
     static Traveller Of(drift::Collider2D& other);
     bool justTeleported() const;
     void MoveTo(drift::Vec3 where) const; // and marks it just teleported
+    drift::GameObject* object() const;
+};
+
+// What a vent or teleporter cell has just been sent. Its own contact with it begins in the step
+// after the move, by when it may already touch the floor cell beyond, which clears its flag;
+// reported in the same step, that floor would have the exit send it straight back.
+class Arrivals {
+public:
+    void Expect(const Traveller& t) { expected_ = t.object(); }
+    // True, once, for the contact that brings in what was sent here.
+    bool IsArrival(drift::Collider2D& other);
+    void Left(drift::Collider2D& other);
+
+private:
+    drift::Ref<drift::GameObject> expected_;
 };
 
 // A vent (tagged "Vent", a trigger). Child 0 is its idle look, child 1 its in-use look, shown on
@@ -37,6 +52,7 @@ public:
     void OnTriggerExit2D(drift::Collider2D& other) override;
 
     void ShowInUse(bool inUse);
+    Arrivals arrivals;
 
 private:
     drift::Routine IdleAgainLater();
@@ -51,8 +67,11 @@ public:
     drift::Vec3 destinationLocation{};
     drift::Vec3 inVelocity{};
 
+    Arrivals arrivals;
+
     void Start() override;
     void OnTriggerEnter2D(drift::Collider2D& other) override;
+    void OnTriggerExit2D(drift::Collider2D& other) override;
 };
 
 // A pair of line teleporter rows: child 0 holds the cells of the first row, child 1 those of the

@@ -55,7 +55,8 @@ public:
                 destination_[i] = kNowhere;
         }
         for (const Label& label : L.labels) {
-            if (label.link < 0) continue;
+            const std::string_view kind = label.piece->kind;
+            if (label.link < 0 || (kind != kVent && kind != kTeleporter)) continue;
             const Label& to = L.labels[static_cast<size_t>(label.link)];
             // A vent's one cell, or a teleporter row's cells, each to the cell of the same
             // index in the other row.

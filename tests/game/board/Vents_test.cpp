@@ -132,4 +132,23 @@ TEST(Vents, LineTeleporterRowsPairCellByCell) {
     EXPECT_TRUE(AtCell(b, {7, 4})) << "the fourth 'a' has no partner: the character slides over it";
 }
 
+// Sent through a second time while it still shrinks from the first, the character reaches the
+// floor beyond the exit cell in the very step its exit first sees it; the exit must not send it
+// back.
+TEST(Vents, AnExitDoesNotSendBackWhatItHasJustReceived) {
+    Board b("#######\n"
+            "###.@##\n"
+            "###bb##\n"
+            "#a#####\n"
+            "#a##.##\n"
+            "####E##\n"
+            "#######\n",
+            "name: Rows\nteleport: a <-> b\n");
+    ASSERT_TRUE(b.Move(MD::DOWN));
+    EXPECT_TRUE(AtCell(b, {1, 4})) << "through b2 to a2 and to the wall under it";
+    ASSERT_TRUE(b.Move(MD::UP));
+    EXPECT_TRUE(AtCell(b, {3, 1})) << "through a1 to b1 and on up";
+}
+
 } // namespace
+

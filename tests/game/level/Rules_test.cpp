@@ -89,6 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "#######\n#.a.b.#\n#@a.b.#\n###E###\n#######\n", '6',
                   "#######\n#.a.b.#\n#.a.b@#\n###O###\n#######\n", false,
                   "teleport: a <-> b\n"},
+        SlideCase{"AButtonInALevelWithVentsIsNoVent",
+                  "########\n#@.k..1#\n########\n#2..G.E#\n########\n", '6',
+                  "########\n#..k..1#\n########\n#2.@G.O#\n########\n", false,
+                  "vent: 1 -> 2\ngate: G\nbutton: k -> G\n"},
         // Gates and buttons.
         SlideCase{"AClosedGateStopsTheCharacter", "#######\n#@.G.a#\n###E###\n#######\n", '6',
                   "#######\n#.@G.a#\n###O###\n#######\n", false, "gate: G\nbutton: a -> G\n"},

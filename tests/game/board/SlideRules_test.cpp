@@ -3,14 +3,20 @@
 // where the rules put them.
 #include "game/board/BoardFixture.h"
 
+#include "engine/physics/Collider2D.h"
+#include "game/board/BDGate.h"
 #include "game/board/CutObject.h"
+#include "game/board/RoadBlocker.h"
 #include "game/level/Catalogue.h"
 #include "game/level/Rules.h"
+#include "game/level/pieces/Blocker.h"
 #include "game/level/pieces/Box.h"
+#include "game/level/pieces/Gate.h"
 #include "game/level/pieces/Target.h"
 #include "support/GameHarness.h"
 
 #include <algorithm>
+#include <map>
 #include <random>
 
 using namespace drift;
@@ -33,6 +39,44 @@ int TargetsLeft(const Board& b) {
     return n;
 }
 
+// The pieces that change as the level is played, in reading order: a gate closed 'x' or open
+// 'o', a road blocker or pop-up gate passable '.' or a wall '#'.
+std::string ChangingPieces(const Board& b) {
+    std::map<int, char> shown;
+    const level::Level& lvl = b.levelData();
+    for (auto* gate : FindObjectsOfType<BDGate>())
+        shown[lvl.Index(b.CellOf(gate->transform()))] =
+            gate->GetComponent<BoxCollider2D>()->enabled() ? 'x' : 'o';
+    for (auto* blocker : FindObjectsOfType<RoadBlocker>())
+        shown[lvl.Index(b.CellOf(blocker->transform()))] = blocker->isWall() ? '#' : '.';
+    for (auto* popUp : FindObjectsOfType<PopUpGate>())
+        shown[lvl.Index(b.CellOf(popUp->transform()))] =
+            popUp->isPoppedUpLikeRoadBlocker ? '#' : '.';
+    std::string out;
+    for (const auto& [cell, c] : shown)
+        out += c;
+    return out;
+}
+
+std::string ChangingPieces(const level::Level& lvl, const level::Rules& rules, level::Position p) {
+    p.player = -1; // drawn without the character in the way
+    const std::string drawn = rules.Draw(p);
+    std::string out;
+    for (int i = 0; i < lvl.width * lvl.height; ++i) {
+        const std::string_view kind = lvl.squares[static_cast<size_t>(i)].piece->kind;
+        const char c = drawn[static_cast<size_t>(i / lvl.width * (lvl.width + 1) + i % lvl.width)];
+        if (kind == level::pieces::kGate)
+            out += c == ':' || c == '$' ? 'o' : 'x'; // a box stands only in an open gate
+        else if (kind == level::pieces::kBlocker || kind == level::pieces::kPopUp)
+            out += c == '#' ? '#' : '.';
+    }
+    return out;
+}
+
+// Each walk starts the level afresh: the pieces that close behind the character make one walk
+// see only part of a level.
+constexpr int kWalksPerLevel = 3;
+
 TEST(SlideRules, RandomSwipesOnEveryShippedLevelMatchTheRules) {
     const level::Catalogue catalogue =
         level::LoadCatalogue(drift::test::GameHarness::SourceAssets());
@@ -44,31 +88,35 @@ TEST(SlideRules, RandomSwipesOnEveryShippedLevelMatchTheRules) {
         const level::Level& lvl = *entry.level;
         if (!level::Rules::WhyNotModelled(lvl).empty()) continue;
         const level::Rules rules(lvl);
-        level::Position expected = rules.Start();
-        Board b(lvl);
-        for (int move = 0; move < 60 && !expected.won; ++move) {
-            const level::Direction d = level::kDirections[random() % 4];
-            level::SlideOutcome slide = rules.Slide(expected, d);
-            // The rules stop a box at another box; the game pushes a row of boxes as one.
-            // Levels never need it (their hints avoid it), so a random walk that does it ends
-            // its comparison there.
-            if (!slide.doubt.empty()) break;
-            const std::string before = rules.Draw(expected);
-            expected = std::move(slide.after);
-            ASSERT_TRUE(b.Move(static_cast<MovingDirection>(d)))
-                << lvl.fileName << " move " << move;
-            const std::string where = lvl.fileName + " after move " + std::to_string(move + 1) +
-                                      " (" + level::DirectionName(d) + ")\n" + before + "\n" +
-                                      rules.Draw(expected);
-            if (expected.won) {
-                ASSERT_TRUE(b.won()) << where;
-                break;
+        for (int walk = 0; walk < kWalksPerLevel; ++walk) {
+            level::Position expected = rules.Start();
+            Board b(lvl);
+            for (int move = 0; move < 60 && !expected.won; ++move) {
+                const level::Direction d = level::kDirections[random() % 4];
+                level::SlideOutcome slide = rules.Slide(expected, d);
+                // The rules stop a box at another box; the game pushes a row of boxes as one.
+                // Levels never need it (their hints avoid it), so a random walk that does it ends
+                // its comparison there.
+                if (!slide.doubt.empty()) break;
+                const std::string before = rules.Draw(expected);
+                expected = std::move(slide.after);
+                ASSERT_TRUE(b.Move(static_cast<MovingDirection>(d)))
+                    << lvl.fileName << " move " << move;
+                const std::string where = lvl.fileName + " walk " + std::to_string(walk + 1) +
+                                          " after move " + std::to_string(move + 1) + " (" +
+                                          level::DirectionName(d) + ")\n" + before + "\n" +
+                                          rules.Draw(expected);
+                if (expected.won) {
+                    ASSERT_TRUE(b.won()) << where;
+                    break;
+                }
+                ASSERT_EQ(lvl.Index(b.playerCell()), expected.player) << where;
+                ASSERT_TRUE(drift::test::AtCell(b, b.playerCell())) << where;
+                ASSERT_EQ(BoxCells(b), level::pieces::BoxCells(rules, expected)) << where;
+                ASSERT_EQ(TargetsLeft(b), level::pieces::TargetsLeft(rules, expected)) << where;
+                ASSERT_EQ(ChangingPieces(b), ChangingPieces(lvl, rules, expected)) << where;
+                ++checkedMoves;
             }
-            ASSERT_EQ(lvl.Index(b.playerCell()), expected.player) << where;
-            ASSERT_TRUE(drift::test::AtCell(b, b.playerCell())) << where;
-            ASSERT_EQ(BoxCells(b), level::pieces::BoxCells(rules, expected)) << where;
-            ASSERT_EQ(TargetsLeft(b), level::pieces::TargetsLeft(rules, expected)) << where;
-            ++checkedMoves;
         }
     }
     EXPECT_GT(checkedMoves, 100);

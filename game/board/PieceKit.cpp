@@ -16,9 +16,8 @@ namespace board {
 namespace {
 const Color kFloorIdle = Color::Hex(0xB8C4D2);
 // The light tones of the palette, in the order pairs take them.
-constexpr Color kPairColours[] = {Color::Hex(0xA8D4FF), Color::Hex(0xFFA3A3),
-                                  Color::Hex(0x9BF2C6), Color::Hex(0xFFE58F),
-                                  Color::Hex(0xD2B8FF), Color::Hex(0x9EEBE3)};
+constexpr Color kPairColours[] = {Color::Hex(0xA8D4FF), Color::Hex(0xFFA3A3), Color::Hex(0x9BF2C6),
+                                  Color::Hex(0xFFE58F), Color::Hex(0xD2B8FF), Color::Hex(0x9EEBE3)};
 constexpr int kPairColourCount = static_cast<int>(std::size(kPairColours));
 constexpr float kPipSize = 0.42f;
 constexpr float kPipGap = 0.48f;

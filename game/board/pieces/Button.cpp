@@ -1,12 +1,12 @@
 // A button: a 0.2 x 0.2 trigger with BDButton over a floor cell, so that it is pressed by what
 // rests on its cell and by nothing in the next one. Child 0 "Look" (up, or pressed), then the
 // mark of its gate's pair.
-#include "game/level/pieces/Gate.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
 #include "game/board/BDGate.h"
 #include "game/board/BoardPieces.h"
 #include "game/board/PieceKit.h"
+#include "game/level/pieces/Gate.h"
 
 #include <algorithm>
 

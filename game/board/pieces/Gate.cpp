@@ -39,9 +39,9 @@ void BuildGate(BoardBuild& b, level::Cell c, const level::Square& square) {
     const float turn = isY ? 90.0f : 0.0f;
     for (int leaf = 0; leaf < 2; ++leaf) {
         const float side = leaf == 0 ? -1.0f : 1.0f;
-        GameObject* l = Child(gate, leaf == 0 ? (isY ? "LeafDown" : "LeafLeft")
-                                              : (isY ? "LeafUp" : "LeafRight"),
-                              along * (side * kLeafClosed));
+        GameObject* l = Child(
+            gate, leaf == 0 ? (isY ? "LeafDown" : "LeafLeft") : (isY ? "LeafUp" : "LeafRight"),
+            along * (side * kLeafClosed));
         l->transform().SetLocalEulerAngles({0, 0, turn});
         AddSprite(*l, "art/board/bdgate_leaf", {2, 2}, kGate)->flipX = leaf == 1;
     }

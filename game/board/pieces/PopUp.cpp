@@ -3,13 +3,13 @@
 // line, while passable), child 1 "Light", child 2 "Barrier": hidden a quarter unit above the
 // centre, a solid "CollisionBlock" 2 x 1.5 box that slides down into place. Raised it is flush
 // with the cell's edges, so it never reaches into the next cell.
-#include "game/level/pieces/Blocker.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
 #include "game/board/Blocks.h"
 #include "game/board/BoardPieces.h"
 #include "game/board/PieceKit.h"
 #include "game/board/RoadBlocker.h"
+#include "game/level/pieces/Blocker.h"
 
 using namespace drift;
 

@@ -2,12 +2,12 @@
 // cell (the floor is only drawn), tinted and marked by its pair. The cells of one pair of rows
 // are the children of "LineTeleporterN" (LineTeleporterScript): its child 0 holds the first row
 // and child 1 the second, each in reading order, and the script pairs them cell by cell.
-#include "game/level/pieces/Vent.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
 #include "game/board/BoardPieces.h"
 #include "game/board/PieceKit.h"
 #include "game/board/VentScript.h"
+#include "game/level/pieces/Vent.h"
 
 using namespace drift;
 

@@ -39,7 +39,9 @@ void BuildVent(BoardBuild& b, level::Cell c, const level::Square& square) {
     AddBox(*vent, {kVentTrigger, kVentTrigger}, true);
     const bool leads = label.link >= 0;
     const bool backAgain = leads && labels[static_cast<size_t>(label.link)].link == square.label;
-    const char* look = backAgain ? "art/board/vent" : leads ? "art/board/vent_in" : "art/board/vent_out";
+    const char* look = backAgain ? "art/board/vent"
+                       : leads   ? "art/board/vent_in"
+                                 : "art/board/vent_out";
     AddSprite(*Child(vent, "Idle"), look, {1.8f, 1.8f}, kTarget);
     GameObject* inUse = Child(vent, "InUse");
     AddSprite(*inUse, "art/board/vent_active", {1.8f, 1.8f}, kTarget);

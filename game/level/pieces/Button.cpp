@@ -26,9 +26,7 @@ std::optional<ParseError> ReadButton(HeaderLine& line) {
 } // namespace
 
 void RegisterButton(PieceRegistry& registry) {
-    registry.Add({.kind = kButton,
-                  .layer = Layer::OnFloor,
-                  .keys = {{"button", ReadButton}}});
+    registry.Add({.kind = kButton, .layer = Layer::OnFloor, .keys = {{"button", ReadButton}}});
 }
 
 } // namespace drift::level::pieces

@@ -31,14 +31,16 @@ bool Solid(const Level& level, Cell c) {
 std::optional<ParseError> Finish(Level& level) {
     for (Label& gate : level.labels) {
         if (gate.piece->kind != kGate) continue;
-        const bool driven = std::any_of(level.labels.begin(), level.labels.end(), [&](const Label& b) {
-            return b.piece->kind == kButton && &level.labels[static_cast<size_t>(b.link)] == &gate;
-        });
+        const bool driven =
+            std::any_of(level.labels.begin(), level.labels.end(), [&](const Label& b) {
+                return b.piece->kind == kButton &&
+                       &level.labels[static_cast<size_t>(b.link)] == &gate;
+            });
         if (!driven)
             return ParseError{level.fileName, gate.line, gate.column,
                               std::string("gate '") + gate.letter +
-                                  "' has no button (declare one with 'button: a -> " +
-                                  gate.letter + "')"};
+                                  "' has no button (declare one with 'button: a -> " + gate.letter +
+                                  "')"};
         if (gate.variant != static_cast<int>(GateLeaves::Auto) || gate.cells.empty()) continue;
         const Cell c = gate.cells.front();
         const bool across = Solid(level, Neighbour(c, Direction::Up)) &&
@@ -71,7 +73,8 @@ public:
         const int g = open_.At(cell);
         if (g < 0) return Entry::Pass;
         if (!open_.Get(slide.position, g)) return Entry::Block;
-        if (!slide.mover.character() && buttonAt_[static_cast<size_t>(slide.position.player)] == g) {
+        if (!slide.mover.character() &&
+            buttonAt_[static_cast<size_t>(slide.position.player)] == g) {
             // The character pushing the box leaves the button at once and closes the gate
             // before the box is through.
             slide.Doubt("pushes a box through a gate whose button the character is leaving");
@@ -119,7 +122,7 @@ public:
 private:
     const Level& level_;
     PieceFlags open_;
-    PieceFlags pushedOff_; // in this slide, a box has left one of the gate's buttons
+    PieceFlags pushedOff_;      // in this slide, a box has left one of the gate's buttons
     std::vector<int> buttonAt_; // cell -> the gate its button drives, or -1
     std::vector<int> gateCell_; // gate -> cell
 };

@@ -16,8 +16,7 @@ constexpr int kQuickReturnCells = 2;
 
 class PopUpRule final : public GridRule {
 public:
-    explicit PopUpRule(RuleSetup& setup)
-        : raised_(setup, setup.cells), recent_(setup.Reserve(3)) {}
+    explicit PopUpRule(RuleSetup& setup) : raised_(setup, setup.cells), recent_(setup.Reserve(3)) {}
 
     Entry Enter(SlideContext& slide, int cell) const override {
         const int i = raised_.At(cell);

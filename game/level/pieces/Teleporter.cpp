@@ -21,9 +21,9 @@ std::optional<ParseError> ReadTeleport(HeaderLine& line) {
     for (const Token& row : {t[0], t[2]})
         if (!IsLetter(row.text)) return line.Fail(row.column, "teleporter rows are letters");
     const std::vector<Label>& labels = line.level().labels;
-    const int pair = static_cast<int>(std::count_if(labels.begin(), labels.end(), [](const Label& l) {
-                         return l.piece->kind == kTeleporter;
-                     })) /
+    const int pair = static_cast<int>(std::count_if(
+                         labels.begin(), labels.end(),
+                         [](const Label& l) { return l.piece->kind == kTeleporter; })) /
                      2;
     int first = 0, second = 0;
     if (auto e = line.Declare(t[0], 2 * pair, false, &first)) return e;

@@ -116,7 +116,8 @@ private:
     // The character's flag, or that of the box sliding now (only one slides at a time, and a
     // box at rest never keeps it).
     std::int32_t& Flag(SlideContext& slide) const {
-        return slide.position.state[static_cast<size_t>(flags_ + (slide.mover.character() ? 0 : 1))];
+        return slide.position
+            .state[static_cast<size_t>(flags_ + (slide.mover.character() ? 0 : 1))];
     }
 
     const Level& level_;

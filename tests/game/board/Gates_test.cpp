@@ -127,8 +127,11 @@ TEST(Gates, APopUpGateRaisesItsBarrierAFifthOfASecondAfterTheCharacterLeft) {
     b.Swipe(MD::RIGHT);
     float leftAt = -1, raisedAt = -1;
     ASSERT_TRUE(b.StepUntil([&] {
-        const bool inside = std::abs(b.player->transform().position().x - popUp->transform().position().x) < 1.2f;
-        if (inside) EXPECT_FALSE(barrier.activeSelf()) << "never while the character is in the cell";
+        const bool inside =
+            std::abs(b.player->transform().position().x - popUp->transform().position().x) < 1.2f;
+        if (inside) {
+            EXPECT_FALSE(barrier.activeSelf()) << "never while the character is in the cell";
+        }
         if (leftAt < 0 && popUp->isPoppedUpLikeRoadBlocker) leftAt = Time::time();
         if (raisedAt < 0 && barrier.activeSelf()) raisedAt = Time::time();
         return raisedAt >= 0;

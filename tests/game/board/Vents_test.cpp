@@ -151,4 +151,3 @@ TEST(Vents, AnExitDoesNotSendBackWhatItHasJustReceived) {
 }
 
 } // namespace
-

@@ -76,7 +76,9 @@ TEST(LevelFormat, ReadsThePiecesThatPairCells) {
                               "####H#E#.#\n"
                               "##########\n");
     EXPECT_EQ(l.note, "Vents carry you to their partner.");
-    auto label = [&](char c) -> const Label& { return l.labels[static_cast<size_t>(l.LabelOf(c))]; };
+    auto label = [&](char c) -> const Label& {
+        return l.labels[static_cast<size_t>(l.LabelOf(c))];
+    };
     EXPECT_EQ(label('1').link, l.LabelOf('2')) << "one way";
     EXPECT_EQ(label('2').link, -1);
     EXPECT_EQ(label('3').link, l.LabelOf('4')) << "both ways";
@@ -183,23 +185,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"TextAfterGrid", "name: x\n\n####\n#@E#\n####\n\nnotes\n", 7, 1,
                  "text after the grid"},
         BadLevel{"NoGrid", "name: x\n", 1, 1, "no grid"},
-        BadLevel{"NoteTooLong", "name: x\nnote: nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\n\n####\n#@E#\n####\n", 2, 7, "a note is at most 60 characters"},
+        BadLevel{
+            "NoteTooLong",
+            "name: x\nnote: "
+            "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\n\n####\n#@E#\n####\n",
+            2, 7, "a note is at most 60 characters"},
         // Pieces that pair cells.
         BadLevel{"VentsAreDigits", "name: x\nvent: a -> 2\n\n#####\n#@a2E\n#####\n", 2, 7,
                  "vents are digits"},
         BadLevel{"VentWithoutArrow", "name: x\nvent: 1 2\n\n#####\n#@12E\n#####\n", 2, 7,
                  "expected 'vent: 1 -> 2' or 'vent: 1 <-> 2'"},
-        BadLevel{"VentsExitNotOnGrid", "name: x\nvent: 1 -> 2\n\n#####\n#@1.E\n#####\n", 2,
-                 12, "link to nowhere: vent '2' is not on the grid"},
-        BadLevel{"VentInTwoPairs", "name: x\nvent: 1 -> 2\nvent: 2 -> 3\n\n######\n#@123E\n######\n",
-                 3, 7, "'2' is already declared on line 2"},
-        BadLevel{"TeleportRowsOneWay", "name: x\nteleport: a -> b\n\n#####\n#@abE\n#####\n", 2,
-                 11, "the two rows always lead to each other"},
+        BadLevel{"VentsExitNotOnGrid", "name: x\nvent: 1 -> 2\n\n#####\n#@1.E\n#####\n", 2, 12,
+                 "link to nowhere: vent '2' is not on the grid"},
+        BadLevel{"VentInTwoPairs",
+                 "name: x\nvent: 1 -> 2\nvent: 2 -> 3\n\n######\n#@123E\n######\n", 3, 7,
+                 "'2' is already declared on line 2"},
+        BadLevel{"TeleportRowsOneWay", "name: x\nteleport: a -> b\n\n#####\n#@abE\n#####\n", 2, 11,
+                 "the two rows always lead to each other"},
         BadLevel{"ButtonBeforeItsGate",
                  "name: x\nbutton: a -> G\ngate: G\n\n######\n#@aGE#\n######\n", 2, 14,
                  "'G' is not a gate declared above"},
         BadLevel{"GateWithoutButton", "name: x\ngate: G\n\n#####\n#@G.E\n#####\n", 2, 7,
                  "gate 'G' has no button"},
-        BadLevel{"GateLeavesUnknown", "name: x\ngate: G z\nbutton: a -> G\n\n######\n#@aG.E\n######\n",
-                 2, 7, "expected 'gate: G', 'gate: G x' or 'gate: G y'"}),
+        BadLevel{"GateLeavesUnknown",
+                 "name: x\ngate: G z\nbutton: a -> G\n\n######\n#@aG.E\n######\n", 2, 7,
+                 "expected 'gate: G', 'gate: G x' or 'gate: G y'"}),
     [](const testing::TestParamInfo<BadLevel>& info) { return std::string(info.param.what); });

@@ -1,11 +1,14 @@
 // One frame of the real game on the largest shipped level, headless: the character sliding from
-// wall to wall and pushing boxes, against the 16.7 ms frame budget.
+// wall to wall and pushing boxes, against the 16.7 ms frame budget; the same on the level with the
+// most kinds of pieces.
 #include "GameBench.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/board/PushBox.h"
+#include "game/level/Pieces.h"
+#include "game/level/Rules.h"
 #include "game/player/Player.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +21,7 @@ namespace {
 using bench::kFrame;
 
 struct Game : bench::GameBench {
-    Game() { Restart(); }
+    explicit Game(int levelIndex = 0) : GameBench(levelIndex) { Restart(); }
 
     // Keeps the character moving: a seeded random swipe whenever it takes input, and the level
     // afresh every few swipes so that its boxes are back where they can be pushed.
@@ -40,9 +43,8 @@ struct Game : bench::GameBench {
     int swipes = 0;
 };
 
-void BM_BusyLevelFrame(benchmark::State& state) {
-    Game game;
-    long moving = 0, boxesMoving = 0, frames = 0;
+void BusyFrames(benchmark::State& state, Game& game) {
+    long moving = 0, boxesMoving = 0, teleported = 0, frames = 0;
     for (auto _ : state) {
         if (game.NeedsRestart()) {
             // Loading the level again is not part of a frame's cost.
@@ -55,7 +57,10 @@ void BM_BusyLevelFrame(benchmark::State& state) {
         state.PauseTiming();
         ++frames;
         if (LevelManager* lm = game.Level())
-            if (Player* p = lm->player.get(); p && p->rgbd && p->rgbd->speed() > 0) ++moving;
+            if (Player* p = lm->player.get(); p && p->rgbd) {
+                moving += p->rgbd->speed() > 0;
+                teleported += p->isJustTeleported;
+            }
         for (PushBox* box : FindObjectsOfType<PushBox>())
             if (box->rgbd && box->rgbd->speed() > 0) {
                 ++boxesMoving;
@@ -66,9 +71,38 @@ void BM_BusyLevelFrame(benchmark::State& state) {
     state.SetLabel(game.levelName);
     state.counters["sliding"] = frames ? static_cast<double>(moving) / frames : 0;
     state.counters["boxes_moving"] = frames ? static_cast<double>(boxesMoving) / frames : 0;
+    state.counters["teleported"] = frames ? static_cast<double>(teleported) / frames : 0;
     state.counters["objects"] = static_cast<double>(Engine::Get().AllObjects().size());
 }
+
+void BM_BusyLevelFrame(benchmark::State& state) {
+    Game game;
+    BusyFrames(state, game);
+}
 BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMicrosecond);
+
+// The level with the most kinds of pieces (vents, teleporter rows, a gate and its button, a road
+// blocker, boxes), where random swipes send the character through teleports and gates tween.
+int MostKindsOfPieces() {
+    const level::Catalogue catalogue = level::LoadCatalogue(bench::BuiltAssets());
+    int best = 0;
+    size_t kinds = 0;
+    for (size_t i = 0; i < catalogue.levels.size(); ++i) {
+        const auto& e = catalogue.levels[i];
+        if (!e.level || !level::Rules::WhyNotModelled(*e.level).empty()) continue;
+        if (e.level->Kinds().size() > kinds) {
+            kinds = e.level->Kinds().size();
+            best = static_cast<int>(i) + 1;
+        }
+    }
+    return best;
+}
+
+void BM_BusyPiecesFrame(benchmark::State& state) {
+    Game game(MostKindsOfPieces());
+    BusyFrames(state, game);
+}
+BENCHMARK(BM_BusyPiecesFrame)->Unit(benchmark::kMicrosecond);
 
 // The same level with nothing moving: the player looking at the board. Bodies at rest sleep, so
 // the frame costs little more than the game's own logic, whatever the board's size.

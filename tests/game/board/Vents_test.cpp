@@ -105,6 +105,23 @@ TEST(Vents, ABoxAndTheCharacterGoThroughOnePairOnceEachAndOnlyTheCharacterLights
     EXPECT_TRUE(AtCell(b, {6, 3})) << "right behind the box";
 }
 
+// Out of an exit that stands on no floor cell straight into another vent: still just teleported,
+// the character passes it, and the floor after it makes vents take it again.
+TEST(Vents, WhatWentThroughPassesTheNextVentUntilItCrossesAFloorCell) {
+    Board b("#######\n"
+            "#@.1###\n"
+            "#######\n"
+            "#23..##\n"
+            "#4#E###\n"
+            "#######\n",
+            "name: Vents\nvent: 1 -> 2\nvent: 3 -> 4\n");
+    ASSERT_TRUE(b.Move(MD::RIGHT));
+    EXPECT_TRUE(AtCell(b, {4, 3})) << "over vent 3 to the wall";
+    EXPECT_FALSE(b.player->isJustTeleported) << "cleared by the floor and the wall";
+    ASSERT_TRUE(b.Move(MD::LEFT));
+    EXPECT_TRUE(AtCell(b, {1, 4})) << "vent 3 takes it now";
+}
+
 // Each cell of one row leads to the cell of the same index in the other, both ways; the extra
 // cell of a longer row leads nowhere.
 TEST(Vents, LineTeleporterRowsPairCellByCell) {

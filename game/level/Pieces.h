@@ -98,7 +98,7 @@ struct PieceType {
     std::vector<ParseError> (*check)(const Level& level) = nullptr;
     // Its slide rule for one level; none for a piece that changes nothing in a slide (floor).
     // The factory may also give none for a level where another piece's rule covers this piece
-    // (a button is part of its gate's rule).
+    // (line teleporters, in a level with vents: one rule covers both).
     std::unique_ptr<GridRule> (*rule)(RuleSetup& setup) = nullptr;
 };
 

@@ -61,7 +61,7 @@ TEST_P(BoardPiecesE2E, TheFamilysFirstLevelIsWonWithTheMouse) {
                          : d == level::Direction::Down ? -kReach
                                                        : 0;
         game.Drag(kX, kY, kX + dx, kY + dy);
-        std::this_thread::sleep_for(900ms);
+        std::this_thread::sleep_for(1200ms); // a slide takes half a second at most
     }
     EXPECT_TRUE(game.WaitForLog("Win screen with", 10s)) << GetParam() << "\n" << game.Log();
 }

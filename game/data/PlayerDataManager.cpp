@@ -38,6 +38,9 @@ std::string PlayerDataManager::KeyEquipSkin(TypeEquipment type) {
 std::string PlayerDataManager::KeyNumberWatchVideoSkin(TypeEquipment type, int id) {
     return "DataNumberWatchVideo" + std::string(drift::EnumName(type)) + std::to_string(id);
 }
+std::string PlayerDataManager::KeyKeyCollected(int level) {
+    return "DataKeyCollected" + std::to_string(level);
+}
 
 int PlayerDataManager::GetGold() {
     return Store().GetInt(KEY_GOLD, 0);
@@ -67,6 +70,9 @@ void PlayerDataManager::SetUnlockSkin(TypeEquipment type, int id) {
 }
 void PlayerDataManager::SetDelockSkin(TypeEquipment type, int id) {
     Store().SetInt(KeyUnlockSkin(type, id), 0);
+}
+void PlayerDataManager::SetOwnedSkin(TypeEquipment type, int id) {
+    Store().SetInt(KeyUnlockSkin(type, id), 1);
 }
 int PlayerDataManager::GetIdEquipSkin(TypeEquipment type) {
     return Store().GetInt(KeyEquipSkin(type), -1);
@@ -139,6 +145,13 @@ std::string PlayerDataManager::GetTimeLoginOpenGift() {
 }
 void PlayerDataManager::SetTimeLoginOpenGift(const std::string& time) {
     Store().SetString(KEY_TIME_LOGIN_OPEN_GIFT, time);
+}
+
+bool PlayerDataManager::GetKeyCollected(int level) {
+    return GetBool(KeyKeyCollected(level).c_str(), false);
+}
+void PlayerDataManager::SetKeyCollected(int level) {
+    SetBool(KeyKeyCollected(level).c_str(), true);
 }
 
 bool PlayerDataManager::GetSoundSetting() {

@@ -44,6 +44,8 @@ public:
     void SetUnlockSkin(TypeEquipment type, int id);
     // Locks the item again; what is equipped does not change.
     void SetDelockSkin(TypeEquipment type, int id);
+    // Owns the item and leaves what is equipped as it is (the starting items).
+    void SetOwnedSkin(TypeEquipment type, int id);
     int GetIdEquipSkin(TypeEquipment type);
     void SetIdEquipSkin(TypeEquipment type, int id);
     int GetNumberWatchVideoSkin(TypeEquipment type, int id);
@@ -73,6 +75,11 @@ public:
     // Lobby gift.
     std::string GetTimeLoginOpenGift();
     void SetTimeLoginOpenGift(const std::string& time);
+
+    // The key of a level (by build index) has been collected, once and for all: replaying the
+    // level, from a retry or the level selector, never gives it again.
+    bool GetKeyCollected(int level);
+    void SetKeyCollected(int level);
 
     // Settings.
     bool GetSoundSetting();
@@ -118,6 +125,8 @@ public:
     static std::string KeyUnlockSkin(TypeEquipment type, int id);
     static std::string KeyEquipSkin(TypeEquipment type);
     static std::string KeyNumberWatchVideoSkin(TypeEquipment type, int id);
+    // "DataKeyCollected7".
+    static std::string KeyKeyCollected(int level);
 
     static constexpr int kCharacterLookCount = 10;
 

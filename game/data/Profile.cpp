@@ -10,6 +10,10 @@ Profile::Profile(PlayerDataManager& playerData) : playerData_(playerData) {
         playerData_.SetUnlockSkin(TypeEquipment::HAT, 0);
     if (playerData_.GetIdEquipSkin(TypeEquipment::HAT) == -1)
         playerData_.SetIdEquipSkin(TypeEquipment::HAT, 0);
+    // The body every character starts with is the player's too, so no gift or prize hands it
+    // out again; owning it changes nothing the player has chosen to wear.
+    if (!playerData_.GetUnlockSkin(TypeEquipment::SKIN, 0))
+        playerData_.SetOwnedSkin(TypeEquipment::SKIN, 0);
 }
 
 int Profile::GetGold() {

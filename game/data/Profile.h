@@ -7,7 +7,8 @@ class PlayerDataManager;
 
 class Profile {
 public:
-    // Makes sure the first character look is owned and that some look is equipped.
+    // Makes sure the first character look and the starting body skin (SKIN 0) are owned and
+    // that some look is equipped.
     explicit Profile(PlayerDataManager& playerData);
 
     int GetGold();

@@ -32,6 +32,14 @@ TEST_F(PlayerDataTest, FirstRunDefaultsAndTheProfileRule) {
     Profile profile(data);
     EXPECT_EQ(Store().GetInt("DataTypeSkinHAT0", -5), 1);
     EXPECT_EQ(Store().GetInt("DataEquipSkinHAT", -5), 0);
+    // The starting body is owned too, so nothing hands it out as a prize; owning it equips
+    // nothing over the player's choice.
+    EXPECT_EQ(Store().GetInt("DataTypeSkinSKIN0", -5), 1);
+    data.SetIdEquipSkin(TypeEquipment::SKIN, 3);
+    data.SetDelockSkin(TypeEquipment::SKIN, 0);
+    { Profile again(data); }
+    EXPECT_TRUE(data.GetUnlockSkin(TypeEquipment::SKIN, 0));
+    EXPECT_EQ(data.GetIdEquipSkin(TypeEquipment::SKIN), 3);
     EXPECT_EQ(data.GetAllUnlockSkin(), std::vector<int>{0});
     EXPECT_TRUE(drift::Log::Contains("AllUnlockedSkin 1"));
 }

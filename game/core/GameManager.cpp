@@ -155,6 +155,7 @@ void GameManager::LoadNextLevel() {
 void GameManager::AdvanceDataLevel() {
     dataLevel.level += 1;
     dataLevel.displayLevel += 1;
+    dataLevel.isKeyCollected = false; // the next level's key is still to be found
     if (dataLevel.maxLevelReached < dataLevel.level) dataLevel.maxLevelReached = dataLevel.level;
     playerDataManager->SetDataLevel(dataLevel);
 }

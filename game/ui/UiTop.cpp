@@ -91,6 +91,7 @@ void UiTop::SetTextCoin(int coin) {
                     .OnComplete(*this, [this] {
                         tmpCoin = CurrentGold();
                         if (txtGold) txtGold->SetText(std::to_string(tmpCoin));
+                        drift::Log::Info("Top bar shows {} coins", tmpCoin);
                     });
 }
 
@@ -116,6 +117,39 @@ void UiTop::UpdateLayoutKey(bool isAni) {
         .AppendInterval(1.0f)
         .Append(drift::Tweens::Float(rect->gameObject(), getY, setY, kKeyStripHidden, 1.0f))
         .SetUpdate(true);
+}
+
+void UiTop::FlyKeyFrom(drift::Vec2 canvasPoint) {
+    auto* gm = GameManager::Instance;
+    const DataTexture* icons =
+        gm && gm->GetPlayerDataManager() ? gm->GetPlayerDataManager()->dataTexture : nullptr;
+    const int keys = CurrentKeys();
+    if (!icons || keys <= 0 || listImgKeys.empty()) return;
+    const auto slot = static_cast<std::size_t>(std::min<int>(keys, listImgKeys.size()) - 1);
+    drift::Image* image = listImgKeys[slot].get();
+    if (!image) return;
+    image->sprite = icons->GetIconKey(false);
+    const drift::Vec2 size = drift::UISize(image->gameObject());
+    UiWidgets::FlyTo(
+        image->gameObject(), icons->GetIconKey(true), size, canvasPoint, kKeyFlightSeconds, 0,
+        {*this, [this, slot] {
+             UpdateLayoutKey(false);
+             if (slot < listImgKeys.size() && listImgKeys[slot])
+                 drift::Tweens::PunchScale(listImgKeys[slot]->transform(), {0.3f, 0.3f, 0}, 0.3f, 6)
+                     .SetUpdate(true);
+         }});
+}
+
+void UiTop::FlyCoinsFrom(drift::Vec2 canvasPoint) {
+    auto* icon = transCoin ? transCoin->GetComponent<drift::Image>() : nullptr;
+    if (!icon) return;
+    const drift::Vec2 size = drift::UISize(*transCoin) * 0.8f;
+    for (int i = 0; i < kFlyingCoins; ++i) {
+        // A small spread, so the coins leave as a handful rather than one pile.
+        const drift::Vec2 from = canvasPoint + drift::Vec2{(i % 3 - 1) * 60.0f, (i / 3) * 50.0f};
+        UiWidgets::FlyTo(*transCoin, icon->sprite, size, from, kCoinFlightSeconds,
+                         0.05f * static_cast<float>(i), {*this, [this] { PlayAnimationScale(); }});
+    }
 }
 
 void UiTop::OnClickBtnSetting() {

@@ -44,6 +44,15 @@ public:
     void UpdateLayoutKey(bool isAni);
     void PlayAnimationScale();
 
+    // A key collected on the board flies from that point of the reference canvas into the key
+    // strip as it slides into view; its slot fills when it lands.
+    void FlyKeyFrom(drift::Vec2 canvasPoint);
+    // Coins fly from that point into the coin counter while it counts up.
+    void FlyCoinsFrom(drift::Vec2 canvasPoint);
+    static constexpr float kKeyFlightSeconds = 0.9f;
+    static constexpr float kCoinFlightSeconds = 0.45f;
+    static constexpr int kFlyingCoins = 6;
+
     void OnClickBtnSetting();
     void OnClickBtnSelectLevel();
 

@@ -84,6 +84,32 @@ std::vector<Ref<Image>> KeySlots(GameObject* strip, float slot, float spacing) {
     return slots;
 }
 
+void FlyTo(GameObject& target, const std::string& sprite, Vec2 size, Vec2 fromCanvas, float seconds,
+           float delay, Callback<void()> arrived) {
+    GameObject* parent = target.parent();
+    if (!parent) return;
+    // Positions in the parent's own rectangle, whose origin is its lower-left corner.
+    const Affine2 toParent = UILocalToCanvas(*parent).Inverse();
+    const Vec2 from = toParent.Apply(fromCanvas);
+    const Vec2 to = toParent.Apply(UILocalToCanvas(target).Apply(UISize(target) * 0.5f));
+    GameObject* flyer = Widget("Flying", parent, {{0, 0}, from, size});
+    AddImage(flyer, sprite);
+    auto* rect = flyer->GetComponent<RectTransform>();
+    Tweens::Vector(
+        *flyer, [rect] { return Vec3(rect->anchoredPosition()); },
+        [rect](Vec3 p) {
+            rect->SetAnchoredPosition({p.x, p.y});
+        },
+        Vec3(to), seconds)
+        .SetEase(Ease::InQuad)
+        .SetDelay(delay)
+        .SetUpdate(true)
+        .OnComplete(*flyer, [flyer, arrived = std::move(arrived)] {
+            arrived();
+            Object::Destroy(flyer);
+        });
+}
+
 } // namespace UiWidgets
 
 void UiLoopMotion::Add(GameObject* object, Kind kind, float amount, float period) {

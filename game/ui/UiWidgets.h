@@ -57,6 +57,12 @@ drift::Button* IconButton(drift::GameObject* parent, const std::string& name, dr
 // The three key slots of a strip, left to right.
 std::vector<drift::Ref<drift::Image>> KeySlots(drift::GameObject* strip, float slot, float spacing);
 
+// A picture flying from a point of the reference canvas into the middle of `target` (a widget),
+// in real time. It flies under the target's parent, so it lands on the target even when that
+// moves meanwhile; it is gone on arrival, when `arrived` runs.
+void FlyTo(drift::GameObject& target, const std::string& sprite, drift::Vec2 size,
+           drift::Vec2 fromCanvas, float seconds, float delay, drift::Callback<void()> arrived);
+
 } // namespace UiWidgets
 
 // Decorations that bob, pulse or turn forever and ignore the game's time scale.

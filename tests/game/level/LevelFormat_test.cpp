@@ -159,6 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"TwoStarts", "name: x\n\n#####\n#@@E#\n#####\n", 4, 3, "second character start"},
         BadLevel{"NoExit", "name: x\n\n####\n#@.#\n####\n", 3, 1, "no exit"},
         BadLevel{"TwoExits", "name: x\n\n#E###\n#@..#\n###E#\n", 5, 4, "second exit"},
+        BadLevel{"TwoKeys", "name: x\n\n######\n#@KKE#\n######\n", 4, 4,
+                 "a second key 'K' (a level has one at most; the first is at line 4, column 3)"},
         BadLevel{"ExitNotADeadEnd", "name: x\n\n#####\n#@E.#\n#####\n", 4, 3, "dead end"},
         BadLevel{"RaggedGrid", "name: x\n\n#####\n#@.E#\n####\n", 5, 5, "ragged grid"},
         BadLevel{"OpenToTheOutside", "name: x\n\n#####\n#@.E#\n#.###\n", 5, 2,

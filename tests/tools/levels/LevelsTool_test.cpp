@@ -99,16 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadHint>& info) { return std::string(info.param.what); });
 
 TEST_F(LevelsTool, CheckReportsBrokenUnsolvableAndRepeatedLevels) {
-    Write("levels/levels.txt",
-          "a.lvl\nbroken.lvl\nstuck.lvl\nagain.lvl\ndoorstep.lvl\nvent.lvl\nguard.lvl\n");
+    Write("levels/levels.txt", "a.lvl\nbroken.lvl\nstuck.lvl\nagain.lvl\ndoorstep.lvl\nvent.lvl\n"
+                               "guard.lvl\nhidden.lvl\n");
     // A piece this build does not know, and one only a timed replay can prove.
     Write("levels/vent.lvl", "name: Vent\n\n######\n#@1.E#\n######\n");
     Write("levels/guard.lvl", "name: Guard\nenemy: s spike\n\n######\n#@.sE#\n######\n");
     Write("levels/doorstep.lvl", "name: Doorstep\n\n#####\n#@.*E\n#####\n");
+    // A key no slide reaches: the first slide runs into the exit.
+    Write("levels/hidden.lvl", "name: Hidden\n\n######\n#@..E#\n##.###\n##K.##\n######\n");
     Write("levels/broken.lvl", "name: Broken\n\n####\n#@E#\n###\n");
     Write("levels/stuck.lvl", "name: Stuck\n\n#######\n#@..#*#\n###E###\n");
     Write("levels/again.lvl", "name: A mirrored\n\n###\n#E#\n#.#\n#*#\n#@#\n###\n");
-    Write("hints/hints.txt", "1 8\n2\n3\n4 8\n5 6\n6\n7 6\n");
+    Write("hints/hints.txt", "1 8\n2\n3\n4 8\n5 6\n6\n7 6\n8 6\n");
     EXPECT_NE(RunCheck(), 0);
     const std::string e = err.str();
     EXPECT_NE(e.find("levels/broken.lvl:5:4: ragged grid"), std::string::npos) << e;
@@ -124,7 +126,9 @@ TEST_F(LevelsTool, CheckReportsBrokenUnsolvableAndRepeatedLevels) {
     EXPECT_NE(out.str().find("Guard                        -   replay     -        -  FAILED"),
               std::string::npos)
         << out.str();
-    EXPECT_NE(out.str().find("7 levels, 1 ok, 6 failed"), std::string::npos) << out.str();
+    EXPECT_NE(e.find("levels/hidden.lvl:6:3: no slide ever reaches the key 'K'"), std::string::npos)
+        << e;
+    EXPECT_NE(out.str().find("8 levels, 1 ok, 7 failed"), std::string::npos) << out.str();
 }
 
 TEST_F(LevelsTool, HintsLeavesTheTableAloneWhenALevelFails) {

@@ -337,7 +337,6 @@ bool GameManager::ShowWinScreen(int gold) {
         HideBars(*uiController);
         uiController->OpenUiWin(gold);
     }
-    if (!uiController || !uiController->UiWin) GoOnWithoutEndScreen(LevelResult::Win);
     return false;
 }
 

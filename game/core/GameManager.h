@@ -28,7 +28,7 @@ class UiController;
 bool ShouldShowInterEndGame(int level, bool remoteShowInter);
 // How long a decided level waits before its end screen.
 constexpr float kEndGameDelay = 0.5f;
-// How long a level's end stays on screen when there is no win or lose screen to show.
+// How long a lost level stays on screen when there is no lose screen to show.
 constexpr float kEndScreenlessPause = 1.5f;
 // Wins without an accepted trial before the next level offers a free skin.
 constexpr int kFreeSkinEveryWins = 5;
@@ -130,8 +130,8 @@ public:
 
 private:
     drift::Routine EndGameAfterDelay(LevelResult result);
-    // Without a win or lose screen in the build, the game goes on by itself after a pause: the
-    // next level after a win, the same level again after a loss.
+    // Without a lose screen in the build, the game goes on by itself after a pause: the same
+    // level again after a loss.
     void GoOnWithoutEndScreen(LevelResult result);
     drift::Routine GoOnAfterEndPause(LevelResult result);
     void BeginLoad();

@@ -3,12 +3,15 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/Graphic.h"
 #include "game/ui/LoadingCover.h"
+#include "game/ui/PopupChestKey.h"
 #include "game/ui/PopupDialogCanvas.h"
+#include "game/ui/PopupRewardEndGame.h"
 #include "game/ui/UIPopUpTop.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiTop.h"
 #include "game/ui/UiWidgets.h"
+#include "game/ui/UiWin.h"
 #include "game/ui/WaitingCanvas.h"
 
 using namespace drift;
@@ -32,16 +35,23 @@ UiController* BuildMainScreens() {
     // Each screen lays itself out under its root canvas, back to front.
     GameObject* screens = RootCanvas("ScreensCanvas", kScreensOrder);
     UiMainLobby* lobby = UiMainLobby::Build(*screens);
+    UiWin* win = UiWin::Build(*screens);
     GameObject* topCanvas = RootCanvas("TopCanvas", kTopBarOrder);
     UiTop* top = UiTop::Build(*topCanvas);
-    // Later popups go here, above the top bar.
-    RootCanvas("PopupsCanvas", kPopupsOrder)->AddComponent<UIPopUpTop>();
+    // Popups, above the top bar.
+    GameObject* popups = RootCanvas("PopupsCanvas", kPopupsOrder);
+    popups->AddComponent<UIPopUpTop>();
+    PopupChestKey* chest = PopupChestKey::Build(*popups);
+    PopupRewardEndGame* reward = PopupRewardEndGame::Build(*popups);
     GameObject* loading = LoadingCover::Build(*RootCanvas("LoadingCanvas", kLoadingOrder));
 
     GameObject* controllerObject = GameObject::Create("UiController");
     auto* ui = controllerObject->AddComponent<UiController>();
     ui->UiMainLobby = lobby;
     ui->UiTop = top;
+    ui->UiWin = win;
+    ui->PopupChestKey = chest;
+    ui->PopupRewardEndGame = reward;
     ui->Loading = loading;
     return ui;
 }

@@ -67,11 +67,22 @@ void UiController::OpenUiWin(int gold) {
     if (auto* win = dynamic_cast<IUiWinScreen*>(UiWin.get())) win->Init(gold);
 }
 
+IPopupRewardScreen* UiController::ShowRewardPopup() {
+    if (PopupRewardEndGame && PopupRewardEndGame->IsShow()) return nullptr;
+    if (!ShowScreen(PopupRewardEndGame, "The reward popup")) return nullptr;
+    return dynamic_cast<IPopupRewardScreen*>(PopupRewardEndGame.get());
+}
+
 void UiController::OpenPopupReward(RewardEndGame reward, TypeDialogReward type) {
-    if (PopupRewardEndGame && PopupRewardEndGame->IsShow()) return;
-    if (!ShowScreen(PopupRewardEndGame, "The reward popup")) return;
-    if (auto* popup = dynamic_cast<IPopupRewardScreen*>(PopupRewardEndGame.get()))
-        popup->Init(reward, type);
+    if (IPopupRewardScreen* popup = ShowRewardPopup()) popup->Init(reward, type);
+}
+
+void UiController::OpenPopupRewardGiven(RewardEndGame reward) {
+    if (IPopupRewardScreen* popup = ShowRewardPopup()) popup->InitGiven(reward);
+}
+
+void UiController::OpenPopupRateGame() {
+    ShowScreen(PopupRateGame, "The rating popup");
 }
 
 void UiController::OpenPopupChestKey(RewardEndGame reward) {

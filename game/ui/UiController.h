@@ -23,6 +23,11 @@ class IPopupRewardScreen {
 public:
     virtual ~IPopupRewardScreen() = default;
     virtual void Init(const RewardEndGame& reward, TypeDialogReward type) = 0;
+    // A prize already given and already counted in the reward chain (a chest's): shown with
+    // its claim button, which must not move the chain on a second time.
+    virtual void InitGiven(const RewardEndGame& reward) {
+        Init(reward, TypeDialogReward::LUCKY_WHEEL);
+    }
 };
 
 class IPopupChestKeyScreen {
@@ -44,6 +49,7 @@ public:
     drift::Ref<UICanvas> PopupRewardEndGame; // an IPopupRewardScreen
     drift::Ref<UICanvas> PopupChestKey;      // an IPopupChestKeyScreen
     drift::Ref<UICanvas> LuckeyWheel;
+    drift::Ref<UICanvas> PopupRateGame; // the one-time rating request
     drift::Ref<drift::GameObject> Loading;
     drift::Ref<drift::GameObject> ObjTutHand;
     drift::Ref<drift::GameObject> ObjJoyStick;
@@ -67,6 +73,10 @@ public:
     // Keeps the popup's first reward when it is already shown.
     void OpenPopupReward(RewardEndGame reward, TypeDialogReward type);
     void OpenPopupChestKey(RewardEndGame reward);
+    // The same popup for a prize that is given already and moved the chain on
+    // (IPopupRewardScreen::InitGiven).
+    void OpenPopupRewardGiven(RewardEndGame reward);
+    void OpenPopupRateGame();
     void OpenLoading(bool isLoading);
     void ActiveTutHand(bool isActive);
 
@@ -81,4 +91,6 @@ public:
 private:
     // Shows the screen; false (with a log line) when that screen does not exist yet.
     bool ShowScreen(const drift::Ref<UICanvas>& screen, const char* name);
+    // Shows the reward popup for a new prize; null while it shows one already.
+    IPopupRewardScreen* ShowRewardPopup();
 };

@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/ads/AdManager.h"
-#include "platform/ads/AdNetworks.h"
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
 #include "game/core/LevelManager.h"
@@ -17,6 +16,7 @@
 #include "game/ui/UiSound.h"
 #include "game/ui/UiWidgets.h"
 #include "game/ui/WaitingCanvas.h"
+#include "platform/ads/AdNetworks.h"
 
 #include <algorithm>
 #include <optional>

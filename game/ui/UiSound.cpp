@@ -9,6 +9,9 @@ void Button() {
 void Reward() {
     if (auto* sound = SoundManager::Instance()) sound->PlaySoundReward();
 }
+void CoinGold() {
+    if (auto* sound = SoundManager::Instance()) sound->PlaySoundCoinGold();
+}
 void OverTime() {
     if (auto* sound = SoundManager::Instance()) sound->PlaySoundOverTime();
 }

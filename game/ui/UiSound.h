@@ -3,5 +3,6 @@
 namespace UiSound {
 void Button();
 void Reward();
+void CoinGold();
 void OverTime();
 } // namespace UiSound

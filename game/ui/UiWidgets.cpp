@@ -74,6 +74,38 @@ Button* IconButton(GameObject* parent, const std::string& name, Vec2 anchor, Vec
     return button;
 }
 
+Button* WideButton(GameObject* parent, const std::string& name, const Place& place,
+                   const std::string& background, const std::string& caption, float fontSize,
+                   Text** captionOut) {
+    Place wide = place;
+    wide.size.y = place.size.x * 120.0f / 320.0f;
+    Button* button = MakeButton(parent, name, wide, background);
+    Text* label =
+        Label(&button->gameObject(), "Caption",
+              {{0.5f, 0.5f}, {0, wide.size.y * 0.06f}, {wide.size.x * 0.9f, wide.size.y * 0.7f}},
+              caption, fontSize, kWhite);
+    label->wrap = false;
+    if (captionOut) *captionOut = label;
+    return button;
+}
+
+Button* VideoButton(GameObject* parent, const std::string& name, const Place& place,
+                    const std::string& caption, float fontSize, Text** captionOut) {
+    Text* label = nullptr;
+    Button* button =
+        WideButton(parent, name, place, "art/ui/button_video.svg", caption, fontSize, &label);
+    const Vec2 size = button->GetComponent<RectTransform>()->sizeDelta;
+    AddImage(Widget("IconVideo", &button->gameObject(),
+                    {{0, 0.5f}, {size.y * 0.55f, size.y * 0.06f}, {size.y * 0.6f, size.y * 0.6f}}),
+             "art/ui/video.svg");
+    // The caption moves over to make room for the icon.
+    auto* rect = label->GetComponent<RectTransform>();
+    rect->SetAnchoredPosition({size.y * 0.3f, rect->anchoredPosition().y});
+    rect->SetSize({size.x - size.y * 1.2f, rect->sizeDelta.y});
+    if (captionOut) *captionOut = label;
+    return button;
+}
+
 std::vector<Ref<Image>> KeySlots(GameObject* strip, float slot, float spacing) {
     std::vector<Ref<Image>> slots;
     for (int i = 0; i < 3; ++i) {

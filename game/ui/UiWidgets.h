@@ -54,6 +54,17 @@ drift::Button* IconButton(drift::GameObject* parent, const std::string& name, dr
                           drift::Vec2 position, const std::string& icon,
                           const std::string& caption);
 
+// A wide button on one of the 320 x 120 backgrounds (button_primary, button_video ...), as
+// tall as the art is for that width, with its caption on the upper face.
+drift::Button* WideButton(drift::GameObject* parent, const std::string& name, const Place& place,
+                          const std::string& background, const std::string& caption, float fontSize,
+                          drift::Text** captionOut = nullptr);
+// The same on the video background, with the video icon before the caption: an action paid by
+// watching a rewarded video.
+drift::Button* VideoButton(drift::GameObject* parent, const std::string& name, const Place& place,
+                           const std::string& caption, float fontSize,
+                           drift::Text** captionOut = nullptr);
+
 // The three key slots of a strip, left to right.
 std::vector<drift::Ref<drift::Image>> KeySlots(drift::GameObject* strip, float slot, float spacing);
 

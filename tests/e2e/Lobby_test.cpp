@@ -1,15 +1,16 @@
 // The game in a real window under Xvfb on a fresh data folder, played with the mouse: the advert
 // consent answered, the app-open advert at launch closed after its countdown, the lobby with
 // "LEVEL 1", a click on the play area, a drag that slides the character through the first
-// level, and the next lobby's gift video watched to the end on the desktop's advert network
-// (its close button probed on a screenshot) and paid out. With no fill the gift says
-// "No Video!".
+// level, the win screen read on a screenshot and its coins collected into the top bar, and the
+// next lobby's gift video watched to the end on the desktop's advert network (its close button
+// probed on a screenshot) and paid out. With no fill the gift says "No Video!".
 #include "WindowedGame.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -23,6 +24,14 @@ using namespace drift::test::e2e;
 constexpr float kCloseX = 1080 - 90 - 35, kCloseY = 1920 - 90;
 bool IsCoral(std::uint32_t rgb) {
     return (rgb >> 16) > 200 && ((rgb >> 8) & 0xFF) < 140 && (rgb & 0xFF) < 140;
+}
+// Within a small distance of a colour of the art, per channel.
+bool IsNear(std::uint32_t rgb, std::uint32_t art) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((rgb >> shift) & 0xFF) -
+                     static_cast<int>((art >> shift) & 0xFF)) > 40)
+            return false;
+    return true;
 }
 
 TEST(LobbyE2E, PlaysTheFirstLevelThenWatchesTheGiftVideoToTheEndForItsPayout) {
@@ -54,7 +63,21 @@ TEST(LobbyE2E, PlaysTheFirstLevelThenWatchesTheGiftVideoToTheEndForItsPayout) {
     ASSERT_TRUE(game.WaitForLog("Lobby: play level 1", 5s)) << game.Log();
     std::this_thread::sleep_for(300ms);
     game.DragUp(540, 1920 * 0.3f, 1920 * 0.6f);
-    EXPECT_TRUE(game.WaitForLog("Win screen with", 10s)) << game.Log();
+    ASSERT_TRUE(game.WaitForLog("Win screen with 100 coins", 10s)) << game.Log();
+
+    // The win screen as the player sees it: the upper faces of the green collect button and of
+    // the orange video button, above their captions.
+    std::this_thread::sleep_for(600ms);
+    auto collect = game.PixelAt(540, 385);
+    auto video = game.PixelAt(540, 612);
+    ASSERT_TRUE(collect && video) << "no screenshot";
+    EXPECT_TRUE(IsNear(*collect, 0x3DD68C)) << std::hex << *collect << ": the collect button";
+    EXPECT_TRUE(IsNear(*video, 0xFF9F43)) << std::hex << *video << ": the video button";
+
+    // Collecting: the coins count up in the top bar, then the next level's lobby comes.
+    game.Click(540, 320);
+    EXPECT_TRUE(game.WaitForLog("Win paid 100 coins (end_game)", 5s)) << game.Log();
+    EXPECT_TRUE(game.WaitForLog("Top bar shows 100 coins", 5s)) << game.Log();
     ASSERT_TRUE(game.WaitForLog("Top bar shows LEVEL 2", 10s)) << game.Log();
     std::this_thread::sleep_for(500ms);
 

@@ -11,6 +11,7 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
 #include "game/services/Analytics.h"
+#include "game/ui/LobbyGift.h"
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiSound.h"
@@ -97,6 +98,9 @@ void UiMainLobby::Show(bool isShown, bool isHideMain) {
 void UiMainLobby::Init() {
     SetLayoutKey();
     SetLayoutNote();
+    // A video that closed without paying leaves nothing pending in a lobby shown anew.
+    giftPending_ = false;
+    RefreshGift();
 }
 
 void UiMainLobby::SetLayoutNote() {
@@ -106,6 +110,20 @@ void UiMainLobby::SetLayoutNote() {
     if (txtNote) txtNote->SetText(note);
     if (objNote) objNote->SetActive(!note.empty());
     if (!note.empty()) drift::Log::Info("Lobby note: {}", note);
+}
+
+void UiMainLobby::Update() {
+    if (giftDue_ && drift::WallClock::Now() >= *giftDue_) RefreshGift();
+}
+
+void UiMainLobby::RefreshGift() {
+    auto* data = PlayerData();
+    if (!data || !btnGift) return;
+    isFistOpen = LobbyGift::IsFirst(*data);
+    const long long wait = LobbyGift::SecondsUntilNext(*data);
+    btnGift->gameObject().SetActive(wait == 0);
+    giftDue_.reset();
+    if (wait > 0) giftDue_ = drift::WallClock::Now() + std::chrono::seconds(wait);
 }
 
 void UiMainLobby::SetLayoutKey() {
@@ -142,6 +160,10 @@ void UiMainLobby::OnClickBtnSetting() {
 }
 
 void UiMainLobby::OnClickBtnGift() {
+    auto* data = PlayerData();
+    // One request at a time, and only while a gift can be claimed.
+    if (giftPending_ || !data || LobbyGift::SecondsUntilNext(*data) > 0) return;
+    giftPending_ = true;
     if (auto* waiting = WaitingCanvas::Instance()) waiting->Show("", nullptr, 15.0f);
     StartRoutine(ActionWatchVideo());
 }
@@ -170,9 +192,12 @@ drift::Routine UiMainLobby::ActionWatchVideo() {
             if (status == RewardAdStatus::ShowVideoReward ||
                 status == RewardAdStatus::ShowInterstitialReward) {
                 hideWaiting();
+                // An interstitial in the video's place pays nothing: the gift stays on offer.
+                if (status == RewardAdStatus::ShowInterstitialReward) giftPending_ = false;
                 co_return;
             }
             if (status == RewardAdStatus::NoInternet) {
+                giftPending_ = false;
                 hideWaiting();
                 showDialog("No Internet!");
                 Analytics::LogEventByName("Monetize_reward_no_internet");
@@ -182,6 +207,7 @@ drift::Routine UiMainLobby::ActionWatchVideo() {
         }
         co_await drift::NextFrame();
         if (elapsed >= 2.0f && status == RewardAdStatus::NoVideoNoInterstitialReward) {
+            giftPending_ = false;
             hideWaiting();
             showDialog("No Video!");
             Analytics::LogEventByName("Monetize_no_reward");
@@ -195,24 +221,23 @@ void UiMainLobby::OnRewardGift(int /*amount*/) {
     auto* gm = GameManager::Instance;
     auto* data = PlayerData();
     if (!gm || !data) return;
+    // A second payout for the same gift, or any payout before the next gift is due, pays
+    // nothing.
+    if (LobbyGift::SecondsUntilNext(*data) > 0) return;
+    giftPending_ = false;
+    const bool first = LobbyGift::IsFirst(*data);
     auto markOpened = [&] {
         data->SetTimeLoginOpenGift(Helper::NowText());
-        if (btnGift) btnGift->gameObject().SetActive(false);
+        RefreshGift();
     };
 
-    const int roll = drift::Random::Range(0, 100);
+    // The very first gift is an item whenever one is free.
+    const int roll = first ? kGiftItemChanceFrom : drift::Random::Range(0, 100);
     std::optional<RewardEndGame> item =
         data->Tables() ? DrawGiftItem(*data, data->Tables()->shopSkin, roll) : std::nullopt;
     if (item) {
-        auto* ui = UiController::Main();
-        if (ui && ui->PopupRewardEndGame) {
+        if (auto* ui = UiController::Main())
             ui->OpenPopupReward(*item, TypeDialogReward::LUCKY_WHEEL);
-        } else if (auto* dialog = PopupDialogCanvas::Instance()) {
-            // Until the reward popup is part of the build the player still learns what came.
-            const std::string name =
-                data->dataTexture ? data->dataTexture->GetName(item->Type, item->Id) : "";
-            dialog->Show(name.empty() ? "A new item!" : "New item: " + name + "!");
-        }
         data->SetUnlockSkin(item->Type, item->Id);
         drift::Log::Info("Gift: {} {}", drift::EnumName(item->Type), item->Id);
         markOpened();

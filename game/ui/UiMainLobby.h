@@ -2,6 +2,7 @@
 // The lobby: shown while a level is loaded but not started. A full-screen play area starts the
 // level; buttons open the lucky wheel, the character shop, the settings and a free gift paid by
 // a rewarded video; a strip of three slots shows the keys held.
+#include "engine/core/Clock.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -30,7 +31,7 @@ public:
     // The level's note, on a card above the call to play; hidden for a level without one.
     drift::Ref<drift::GameObject> objNote;
     drift::Ref<drift::Text> txtNote;
-    // Only for the very first gift ever; the lobby itself does not apply the gift check.
+    // Only for the very first gift ever, which is an item when one is free.
     bool isFistOpen = false;
 
     static constexpr const char* kGiftPlacement = "video_reward_gift_box";
@@ -41,6 +42,8 @@ public:
     drift::Button* BtnPlay() const { return btnHide.get(); }
 
     void Awake() override;
+    // Brings the gift button back once the next gift can be claimed.
+    void Update() override;
     void Show(bool isShown, bool isHideMain = true) override;
     void Init();
     void SetLayoutKey();
@@ -59,8 +62,16 @@ public:
     // The advert facade calls it when the gift video has paid out; the amount is ignored.
     void OnRewardGift(int amount);
 
+    // Shows the gift button exactly when a gift can be claimed now.
+    void RefreshGift();
+
 private:
     drift::Routine ActionWatchVideo();
+
+    // From the tap until the video pays out or fails: further taps are ignored.
+    bool giftPending_ = false;
+    // When the hidden gift button comes back.
+    std::optional<drift::WallClock::time_point> giftDue_;
 };
 
 // The gift's item for a roll in [0, 100): from kGiftItemChanceFrom on, a skin (else a hat) the

@@ -8,10 +8,12 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
+#include "game/core/Helper.h"
 #include "game/data/DataTableLoader.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
 #include "game/ui/LoadingCover.h"
+#include "game/ui/LobbyGift.h"
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/UICanvasPopup.h"
 #include "game/ui/UiController.h"
@@ -310,7 +312,9 @@ TEST_F(LobbyTest, GiftRewardPaysCoinsOrOpensTheRewardPopupWithTheUnlockedItem) {
     RewardPopupProbe* popup = InstallRewardPopup();
     int coinGifts = 0;
     drift::Random::Seed(7);
+    data().SetTimeLoginOpenGift(Helper::NowText()); // not the first gift ever
     for (int i = 0; i < 30; ++i) {
+        drift::WallClock::Advance(std::chrono::seconds(LobbyGift::kWaitSeconds));
         popup->Show(false);
         const int gold = gm().Profile().GetGold();
         const std::size_t items = popup->inits.size();
@@ -325,6 +329,8 @@ TEST_F(LobbyTest, GiftRewardPaysCoinsOrOpensTheRewardPopupWithTheUnlockedItem) {
             const DataShop* row = data().Tables()->shopSkin.Find(item.Type, item.Id);
             ASSERT_NE(row, nullptr);
             EXPECT_FALSE(HasFlag(row->typeUnlock, TypeUnlockSkin::SPIN));
+            EXPECT_FALSE(item.Type == TypeEquipment::SKIN && item.Id == 0)
+                << "the starting body is owned from the first run";
         } else {
             ++coinGifts;
             EXPECT_GE(paid, 200);
@@ -333,16 +339,48 @@ TEST_F(LobbyTest, GiftRewardPaysCoinsOrOpensTheRewardPopupWithTheUnlockedItem) {
     }
     EXPECT_GT(coinGifts, 15) << "items are the rarer prize";
     EXPECT_LT(coinGifts, 30);
+}
 
-    // Without the reward popup in the build, the message dialog names the item.
-    ui->PopupRewardEndGame = nullptr;
-    drift::Log::ClearRecent();
-    for (int i = 0;
-         i < 40 && !drift::Log::Contains("Gift: SKIN") && !drift::Log::Contains("Gift: HAT"); ++i)
-        lobby->OnRewardGift(1);
-    auto* dialog = PopupDialogCanvas::Instance();
-    ASSERT_TRUE(dialog->isShow());
-    EXPECT_EQ(dialog->text->text.rfind("New item: ", 0), 0u) << dialog->text->text;
+TEST_F(LobbyTest, TheFirstGiftEverIsAFreeItem) {
+    RewardPopupProbe* popup = InstallRewardPopup();
+    ASSERT_TRUE(lobby->isFistOpen);
+    lobby->OnRewardGift(1);
+    ASSERT_EQ(popup->inits.size(), 1u);
+    EXPECT_EQ(popup->inits[0].Type, TypeEquipment::SKIN) << "a skin first, when one is free";
+    EXPECT_FALSE(lobby->isFistOpen);
+}
+
+TEST_F(LobbyTest, AGiftComesOnceEveryTenMinutesHoweverFastTheTapsOrTheRelaunches) {
+    drift::WallClock::Set(drift::WallClock::Now());
+    // Three taps within the video's one second: one request, one gift.
+    for (int tap = 0; tap < 3; ++tap) {
+        lobby->btnGift->Click();
+        game.StepSeconds(0.2f);
+    }
+    ASSERT_EQ(FullScreenShows().size(), 1u) << "taps during the request are ignored";
+    const int gold = gm().Profile().GetGold();
+    const bool hadPopup = ui->PopupRewardEndGame->IsShow();
+    network().PayOut();
+    network().PayOut(); // the same video reported twice
+    game.Step();
+    const int paid = gm().Profile().GetGold() - gold;
+    EXPECT_TRUE(paid > 0 || (!hadPopup && ui->PopupRewardEndGame->IsShow())) << "one gift";
+    EXPECT_LT(paid, 1000) << "paid once";
+    EXPECT_FALSE(lobby->btnGift->gameObject().activeSelf());
+
+    // A new lobby (as after a relaunch) keeps the gift away until ten minutes have passed.
+    lobby->Show(false);
+    lobby->Show(true);
+    EXPECT_FALSE(lobby->btnGift->gameObject().activeSelf());
+    lobby->OnRewardGift(1);
+    EXPECT_EQ(gm().Profile().GetGold() - gold, paid)
+        << "a payout before the gift is due pays nothing";
+    drift::WallClock::Advance(std::chrono::seconds(LobbyGift::kWaitSeconds - 1));
+    game.Step();
+    EXPECT_FALSE(lobby->btnGift->gameObject().activeSelf());
+    drift::WallClock::Advance(std::chrono::seconds(1));
+    game.Step();
+    EXPECT_TRUE(lobby->btnGift->gameObject().activeSelf()) << "back in the same lobby";
 }
 
 TEST_F(LobbyTest, DialogClosesAndLobbyButtonsPlayTheButtonSound) {

@@ -160,8 +160,11 @@ void PopupChestKey::OnRewardVideo(std::uint64_t request, int amount) {
 
 void PopupChestKey::OnClickBtnClose() {
     if (!isShow) return;
-    if (auto* gm = GameManager::Instance; gm && gm->Profile().GetKey() > 0)
-        gm->Profile().AddKey(-gm->Profile().GetKey(), "chest_key_close");
+    if (auto* gm = GameManager::Instance) {
+        const int left = gm->Profile().GetKey();
+        drift::Log::Info("Chest of keys closed, {} keys left behind", left);
+        if (left > 0) gm->Profile().AddKey(-left, "chest_key_close");
+    }
     UICanvasPopup::Show(false, true);
     UiSound::Button();
 }

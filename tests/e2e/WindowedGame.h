@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -119,11 +120,15 @@ inline int FreeDisplay() {
 // y up) map onto the 9:16 window.
 class WindowedGame {
 public:
-    WindowedGame(const std::string& name, std::vector<std::string> extra)
+    // `prepare`, when given, writes stored data into the fresh data folder before the game
+    // starts (a player who comes back with something saved).
+    WindowedGame(const std::string& name, std::vector<std::string> extra,
+                 const std::function<void(const fs::path& dataFolder)>& prepare = {})
         : scratch_(fs::temp_directory_path() /
                    ("drift-" + name + "-e2e-" + std::to_string(getpid()))) {
         fs::remove_all(scratch_);
         fs::create_directories(scratch_ / "data");
+        if (prepare) prepare(scratch_ / "data");
         const int displayNumber = FreeDisplay();
         if (displayNumber <= 0) return;
         display_ = ":" + std::to_string(displayNumber);

@@ -52,7 +52,8 @@ std::vector<std::string> RequiredArt() {
         "bdgate_open popgate_down popgate_up ");
     add("ui", "button_primary button_secondary button_video button_disabled button_round panel "
               "popup card card_equipped coin coin_pile key key_slot video spin gear shop_bag "
-              "wheel wheel_pointer gift play close lobby_background loading_cover logo ");
+              "wheel wheel_pointer gift play close lobby_background loading_cover logo "
+              "hint skip reset hand glow timer_ring ");
     add("board", "pip vent_in vent_out bdgate_leaf bdgate_frame blocker_lights");
     for (int i = 0; i <= 9; ++i)
         names.push_back("skins/hat_" + std::to_string(i));

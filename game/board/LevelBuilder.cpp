@@ -7,6 +7,7 @@
 #include "game/board/PieceKit.h"
 #include "game/board/ScoreManager.h"
 #include "game/core/LevelManager.h"
+#include "game/enemies/HintFunction.h"
 #include "game/level/Pieces.h"
 #include "game/player/Player.h"
 #include "game/player/SwipeManager.h"
@@ -79,6 +80,11 @@ GameObject* Build(const Level& level) {
     auto* score = scoreObject->AddComponent<ScoreManager>();
     score->gate = build.exitGate;
 
+    // The level's hint, off until the level manager switches it on for a load with the hint.
+    GameObject* hintObject = board::Child(root, "HintFunction");
+    auto* hint = hintObject->AddComponent<HintFunction>();
+    hintObject->SetActive(false);
+
     // Last, so that every piece of the level exists when the manager reports the level loaded.
     auto* manager = root->AddComponent<LevelManager>();
     manager->swipeManager = swipe;
@@ -86,6 +92,7 @@ GameObject* Build(const Level& level) {
     manager->scoreManager = score;
     manager->gate = build.exitGate;
     manager->tutorialNote = level.note;
+    manager->hintFunction = hint;
 
     if (auto* camera = Camera::main()) {
         const float w = static_cast<float>(level.width) * drift::level::kCellSize;

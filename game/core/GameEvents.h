@@ -51,6 +51,20 @@ struct LevelEnded {
     LevelResult result = LevelResult::NotDecided;
 };
 
+// The player reset the level being played (the in-game bar's reset), before it reloads.
+struct LevelReset {
+    int level = 0;
+    int displayLevel = 0;
+};
+
+// A hint or a skip of the level being played was bought. `paidWith` is "coin" or "video".
+struct HelpBought {
+    enum class Kind { Hint, Skip };
+    Kind kind = Kind::Hint;
+    int level = 0;
+    std::string paidWith;
+};
+
 // Coins or keys were added (or spent, with a negative change). `reason` names the call site.
 struct WalletChanged {
     TypeItem item = TypeItem::Coin;
@@ -94,6 +108,8 @@ struct Purchase {
 struct GameEvents {
     EventChannel<LevelStarted> levelStarted;
     EventChannel<LevelEnded> levelEnded;
+    EventChannel<LevelReset> levelReset;
+    EventChannel<HelpBought> helpBought;
     EventChannel<WalletChanged> walletChanged;
     EventChannel<AdvertResult> advertResult;
     EventChannel<ScreenOpened> screenOpened;

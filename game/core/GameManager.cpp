@@ -11,7 +11,9 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
 #include "game/data/ProgressSaveLoad.h"
+#include "game/enemies/HintFunction.h"
 #include "game/services/TavrelRemoteConfig.h"
+#include "game/ui/UIIngame.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiTop.h"
@@ -175,6 +177,7 @@ void GameManager::OnLevelFinishedLoading(LevelManager* levelManager) {
     }
     failedLoadsInARow_ = 0;
     currentLevelManager = levelManager;
+    if (levelManager) SettleHelp(*levelManager);
     gameStateController_->ChangeState(GameState::LOBBY);
     OpenLoading(false);
     IsLevelLoading = false;
@@ -188,6 +191,13 @@ void GameManager::OnLevelFinishedLoading(LevelManager* levelManager) {
 
 void GameManager::OnLevelFailedToLoad(int buildIndex) {
     if (buildIndex != dataLevel.level) return; // replaced by a later request already
+    // A hint was to come with this very level: nothing is charged for it. A skip has still
+    // moved the player on, to whichever level loads next.
+    if (pendingHelp_ && pendingHelp_->kind == HelpBought::Kind::Hint) {
+        drift::Log::Warn("The level of the hint bought did not load; nothing is charged");
+        pendingHelp_.reset();
+        isNextLoadWillBeWithHint = false;
+    }
     ++failedLoadsInARow_;
     const int levels = drift::SceneManager::sceneCountInBuildSettings() - 1;
     if (failedLoadsInARow_ >= levels) {
@@ -276,6 +286,58 @@ bool GameManager::CheckLoseRetryInter() {
     return true;
 }
 
+void GameManager::ResetLevel() {
+    ++resetAdsBaitCounter;
+    ++loseRetryInterCounter;
+    if (GameEvents* events = GameEvents::Current())
+        events->levelReset.Raise({dataLevel.level, dataLevel.displayLevel});
+    CheckLoseRetryInter();
+    LoadLevel();
+}
+
+// --- hints and skips ---
+
+bool GameManager::BuyHint(const HelpPayment& payment) {
+    if (IsLevelLoading || !currentLevelManager) return false;
+    drift::Log::Info("Hint bought for level {} ({})", dataLevel.level, payment.paidWith);
+    pendingHelp_ = PendingHelp{HelpBought::Kind::Hint, dataLevel.level, payment};
+    isNextLoadWillBeWithHint = true;
+    LoadLevel();
+    return true;
+}
+
+bool GameManager::BuySkip(const HelpPayment& payment) {
+    if (IsLevelLoading || !currentLevelManager) return false;
+    drift::Log::Info("Skip bought for level {} ({})", dataLevel.level, payment.paidWith);
+    pendingHelp_ = PendingHelp{HelpBought::Kind::Skip, dataLevel.level, payment};
+    LoadNextLevel();
+    return true;
+}
+
+void GameManager::SettleHelp(LevelManager& levelManager) {
+    if (!pendingHelp_) return;
+    const PendingHelp help = std::move(*pendingHelp_);
+    pendingHelp_.reset();
+    if (help.kind == HelpBought::Kind::Hint) {
+        const HintFunction* hint = levelManager.hintFunction.get();
+        if (!hint || !hint->gameObject().activeSelf() || hint->directionQueue.empty()) {
+            drift::Log::Warn("Level {} loaded without its hint; nothing is charged", help.level);
+            return;
+        }
+    }
+    const int price = help.payment.price;
+    if (price > 0) {
+        if (profile_->GetGold() < price) {
+            drift::Log::Warn("Not enough coins left for the {} of level {}", help.payment.source,
+                             help.level);
+            return;
+        }
+        profile_->AddGold(-price, help.payment.source);
+    }
+    if (GameEvents* events = GameEvents::Current())
+        events->helpBought.Raise({help.kind, help.level, help.payment.paidWith});
+}
+
 // --- screens and sound ---
 
 namespace {
@@ -317,6 +379,13 @@ void GameManager::ShowInGameBars(bool baitAnimation) {
     if (!uiController) return;
     SetCoinDisplay(*uiController, false);
     uiController->OpenUIIngame();
+    drift::Log::Info("Level {} in play with the in-game bar", dataLevel.level);
+    if (UIIngame* bar = uiController->UIIngame.get()) {
+        if (baitAnimation)
+            bar->StartBaitAnim();
+        else
+            bar->PauseBaitAnim();
+    }
 }
 
 void GameManager::OpenChestKey(const RewardEndGame& reward) {
@@ -325,11 +394,9 @@ void GameManager::OpenChestKey(const RewardEndGame& reward) {
 }
 
 void GameManager::ShowLoseScreen() {
-    if (uiController) {
-        HideBars(*uiController);
-        uiController->OpenUiLose();
-    }
-    if (!uiController || !uiController->UiLose) GoOnWithoutEndScreen(LevelResult::Lose);
+    if (!uiController) return;
+    HideBars(*uiController);
+    uiController->OpenUiLose();
 }
 
 bool GameManager::ShowWinScreen(int gold) {
@@ -338,26 +405,6 @@ bool GameManager::ShowWinScreen(int gold) {
         uiController->OpenUiWin(gold);
     }
     return false;
-}
-
-void GameManager::GoOnWithoutEndScreen(LevelResult result) {
-    if (pendingEnd_) StopRoutine(pendingEnd_);
-    pendingEnd_ = StartRoutine(GoOnAfterEndPause(result));
-}
-
-drift::Routine GameManager::GoOnAfterEndPause(LevelResult result) {
-    co_await drift::Wait(kEndScreenlessPause);
-    pendingEnd_ = 0;
-    // A win has moved the record on already, so loading the recorded level is the next one.
-    // Going on asks for the interstitial between levels as the end screens' buttons would.
-    if (result == LevelResult::Win) {
-        drift::Log::Info("No win screen: going on to level {}", dataLevel.level);
-        ShowInterAdsEndGame("end_game_win");
-    } else {
-        drift::Log::Info("No lose screen: trying level {} again", dataLevel.level);
-        CheckLoseRetryInter();
-    }
-    LoadLevel();
 }
 
 void GameManager::OpenLoading(bool isLoading) {

@@ -4,12 +4,14 @@
 // the next one. Reached from anywhere as GameManager::Instance.
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "game/core/GameEvents.h"
 #include "game/core/GameFSM.h"
 #include "game/core/Types.h"
 #include "game/data/DataLevel.h"
 #include "game/enemies/HintTotalManager.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace drift {
@@ -28,13 +30,19 @@ class UiController;
 bool ShouldShowInterEndGame(int level, bool remoteShowInter);
 // How long a decided level waits before its end screen.
 constexpr float kEndGameDelay = 0.5f;
-// How long a lost level stays on screen when there is no lose screen to show.
-constexpr float kEndScreenlessPause = 1.5f;
 // Wins without an accepted trial before the next level offers a free skin.
 constexpr int kFreeSkinEveryWins = 5;
 // Losses and in-game resets after which the retry asks for an interstitial.
 constexpr int kLoseRetryInterThreshold = 5;
 constexpr int kAdsBaitThreshold = 4;
+
+// How a hint or a skip is paid: "coin" (the price in coins, under the wallet's source name) or
+// "video" (nothing to charge).
+struct HelpPayment {
+    std::string paidWith;
+    int price = 0;
+    std::string source;
+};
 
 class GameManager : public drift::Behaviour {
 public:
@@ -101,6 +109,16 @@ public:
     // The lose screen's retry and the in-game reset: past five losses and resets in a row the
     // interstitial between levels is asked for and the count starts again. True when it asked.
     bool CheckLoseRetryInter();
+    // The in-game reset: one more failure in this level (which may ask for the failure
+    // interstitial), reported as a reset, then the level reloads. The bar plays its sounds.
+    void ResetLevel();
+
+    // A hint: the level reloads with its hint on. A skip: the next level loads. Either is paid
+    // (and reported) only once the level it brings has loaded, a hint only when that level
+    // really has its hint on; a load that fails charges nothing. False, buying nothing, while
+    // a level is loading.
+    bool BuyHint(const HelpPayment& payment);
+    bool BuySkip(const HelpPayment& payment);
 
     // The record moves on one level; the first level again after a reset.
     void AdvanceDataLevel();
@@ -130,13 +148,18 @@ public:
 
 private:
     drift::Routine EndGameAfterDelay(LevelResult result);
-    // Without a lose screen in the build, the game goes on by itself after a pause: the same
-    // level again after a loss.
-    void GoOnWithoutEndScreen(LevelResult result);
-    drift::Routine GoOnAfterEndPause(LevelResult result);
     void BeginLoad();
     void FinishLoad();
     bool LevelInBuild(int level) const;
+    // Charges and reports the hint or skip waiting for the level that has just loaded.
+    void SettleHelp(LevelManager& levelManager);
+
+    struct PendingHelp {
+        HelpBought::Kind kind = HelpBought::Kind::Hint;
+        int level = 0; // the level it was bought in
+        HelpPayment payment;
+    };
+    std::optional<PendingHelp> pendingHelp_;
 
     std::unique_ptr<GameFSM> gameStateController_;
     std::unique_ptr<::Profile> profile_;

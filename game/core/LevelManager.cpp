@@ -4,8 +4,10 @@
 #include "game/board/GateScript.h"
 #include "game/board/ScoreManager.h"
 #include "game/core/GameManager.h"
+#include "game/enemies/HintFunction.h"
 #include "game/player/Player.h"
 #include "game/player/SwipeManager.h"
+#include "game/ui/UiController.h"
 
 void LevelManager::Awake() {
     Result = LevelResult::NotDecided;
@@ -16,11 +18,16 @@ void LevelManager::Awake() {
     if (!scoreManager) scoreManager = gameObject().GetComponentInChildren<ScoreManager>(true);
     if (!swipeManager) swipeManager = gameObject().GetComponentInChildren<SwipeManager>(true);
     if (!gate) gate = gameObject().GetComponentInChildren<GateScript>(true);
+    if (!hintFunction) hintFunction = gameObject().GetComponentInChildren<HintFunction>(true);
     GameManager* gameManager = GameManager::Instance;
     if (!gameManager) {
         drift::Log::Error("A level scene was loaded without a game manager");
         return;
     }
+    const bool withHint = gameManager->isNextLoadWillBeWithHint;
+    if (hintFunction) hintFunction->gameObject().SetActive(withHint);
+    if (withHint)
+        if (UiController* ui = gameManager->GetUiController()) ui->OpenPopUpWarningHint();
     gameManager->OnLevelFinishedLoading(this);
     gameManager->isNextLoadWillBeWithHint = false;
     GiveFreeSkinThisRound(kFreeSkinEveryWins);
@@ -29,7 +36,8 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::onUpdateInGame() {
-    if (swipeManager && player) swipeManager->fastSwipe(*player);
+    if (swipeManager && player && swipeManager->gameObject().activeSelf())
+        swipeManager->fastSwipe(*player);
 
     if (scoreManager && scoreManager->checkLoseLevel() && isEndableLevel) {
         StopPlayer();

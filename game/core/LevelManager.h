@@ -7,6 +7,7 @@
 #include <string>
 
 class GateScript;
+class HintFunction;
 class Player;
 class ScoreManager;
 class SwipeManager;
@@ -21,6 +22,8 @@ public:
     drift::Ref<GateScript> gate;
     // Found at creation: the object tagged "Player".
     drift::Ref<Player> player;
+    // Found at creation among the level's objects; switched on only for a load with the hint.
+    drift::Ref<HintFunction> hintFunction;
 
     bool isEndableLevel = true;
     // The level's one-line introduction of what is new in it, for the lobby; may be empty.
@@ -37,7 +40,8 @@ public:
     // Offers a free skin trial when the game manager's win counter has reached the given count.
     void GiveFreeSkinThisRound(int afterManyRound);
 
-    // The swipe input is off in the lobby and on while playing.
+    // The swipe input is off in the lobby and on while playing; while it is off no swipe
+    // reaches the character.
     void SetSwipeInputActive(bool active);
 
     // Where a dead character is put, off the board.

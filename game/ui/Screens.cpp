@@ -3,11 +3,14 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/Graphic.h"
 #include "game/ui/LoadingCover.h"
+#include "game/ui/PopUpWarningHint.h"
 #include "game/ui/PopupChestKey.h"
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/PopupRewardEndGame.h"
+#include "game/ui/UIIngame.h"
 #include "game/ui/UIPopUpTop.h"
 #include "game/ui/UiController.h"
+#include "game/ui/UiLose.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiTop.h"
 #include "game/ui/UiWidgets.h"
@@ -35,7 +38,9 @@ UiController* BuildMainScreens() {
     // Each screen lays itself out under its root canvas, back to front.
     GameObject* screens = RootCanvas("ScreensCanvas", kScreensOrder);
     UiMainLobby* lobby = UiMainLobby::Build(*screens);
+    UIIngame* ingame = UIIngame::Build(*screens);
     UiWin* win = UiWin::Build(*screens);
+    UiLose* lose = UiLose::Build(*screens);
     GameObject* topCanvas = RootCanvas("TopCanvas", kTopBarOrder);
     UiTop* top = UiTop::Build(*topCanvas);
     // Popups, above the top bar.
@@ -43,11 +48,15 @@ UiController* BuildMainScreens() {
     popups->AddComponent<UIPopUpTop>();
     PopupChestKey* chest = PopupChestKey::Build(*popups);
     PopupRewardEndGame* reward = PopupRewardEndGame::Build(*popups);
+    PopUpWarningHint* hintNotice = PopUpWarningHint::Build(*popups);
     GameObject* loading = LoadingCover::Build(*RootCanvas("LoadingCanvas", kLoadingOrder));
 
     GameObject* controllerObject = GameObject::Create("UiController");
     auto* ui = controllerObject->AddComponent<UiController>();
     ui->UiMainLobby = lobby;
+    ui->UIIngame = ingame;
+    ui->UiLose = lose;
+    ui->PopUpWarningHint = hintNotice;
     ui->UiTop = top;
     ui->UiWin = win;
     ui->PopupChestKey = chest;

@@ -6,9 +6,12 @@
 #include "engine/ui/UITree.h"
 #include "game/ads/MaxMediationController.h"
 #include "game/ui/LoadingCover.h"
+#include "game/ui/PopUpWarningHint.h"
 #include "game/ui/PopupAdConsent.h"
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/UICanvasPopup.h"
+#include "game/ui/UIIngame.h"
+#include "game/ui/UiLose.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiTop.h"
 
@@ -88,6 +91,10 @@ void UiController::OpenPopupRateGame() {
 void UiController::OpenPopupChestKey(RewardEndGame reward) {
     if (!ShowScreen(PopupChestKey, "The chest of keys")) return;
     if (auto* popup = dynamic_cast<IPopupChestKeyScreen*>(PopupChestKey.get())) popup->Init(reward);
+}
+
+void UiController::OpenPopUpWarningHint() {
+    ShowScreen(PopUpWarningHint, "The hint notice");
 }
 
 void UiController::OpenLoading(bool isLoading) {

@@ -9,6 +9,9 @@
 
 #include <string>
 
+class PopUpWarningHint;
+class UIIngame;
+class UiLose;
 class UiMainLobby;
 class UiTop;
 
@@ -38,9 +41,9 @@ public:
 
 class UiController : public drift::Behaviour {
 public:
-    drift::Ref<UICanvas> UIIngame;
+    drift::Ref<::UIIngame> UIIngame;
     drift::Ref<::UiMainLobby> UiMainLobby;
-    drift::Ref<UICanvas> UiLose;
+    drift::Ref<::UiLose> UiLose;
     drift::Ref<UICanvas> UiWin; // an IUiWinScreen
     drift::Ref<UICanvas> ShopCharater;
     drift::Ref<::UiTop> UiTop;
@@ -53,6 +56,8 @@ public:
     drift::Ref<drift::GameObject> Loading;
     drift::Ref<drift::GameObject> ObjTutHand;
     drift::Ref<drift::GameObject> ObjJoyStick;
+    // The notice shown when a level opens with its hint on.
+    drift::Ref<::PopUpWarningHint> PopUpWarningHint;
 
     // The controller of the main scene (the last one created), or null.
     static UiController* Main();
@@ -77,6 +82,7 @@ public:
     // (IPopupRewardScreen::InitGiven).
     void OpenPopupRewardGiven(RewardEndGame reward);
     void OpenPopupRateGame();
+    void OpenPopUpWarningHint();
     void OpenLoading(bool isLoading);
     void ActiveTutHand(bool isActive);
 

@@ -10,6 +10,7 @@
 #include "game/core/LevelManager.h"
 #include "game/data/Profile.h"
 #include "game/ui/UiController.h"
+#include "game/ui/UiLose.h"
 #include "game/ui/UiMainLobby.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,8 @@ TEST_F(GameEventsTest, PlayingALevelToItsEndIsHeardByAnalyticsAndTheMusic) {
         EXPECT_EQ(game.fakes().analytics().Names(),
                   (std::vector<std::string>{"tap_to_play", c.analytics}));
         EXPECT_EQ(SoundManager::Instance()->bgMusic->clip->name(), c.music);
+        if (UiLose* lose = gm().GetUiController()->UiLose.get(); lose && lose->IsShow())
+            lose->btnRetry->Click();
     }
 }
 

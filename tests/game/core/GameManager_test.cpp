@@ -130,19 +130,6 @@ TEST_F(GameManagerTest, TheEndComesHalfASecondAfterTheResultAndAWinMovesTheRecor
     EXPECT_EQ(game.LoadedSceneIndexes(), (std::vector<int>{0, 2})) << "the old level is unloaded";
 }
 
-TEST_F(GameManagerTest, WithoutALoseScreenALossOpensTheSameLevelAgainAfterAPause) {
-    // This build has no lose screen: a loss leads back to the same level, so a player is never
-    // left on a finished board. A win waits on the win screen.
-    Finish(LevelResult::Lose);
-    game.StepSeconds(1.4f);
-    EXPECT_EQ(game.state(), kEndGame) << "the end stays on screen for a moment";
-    game.StepSeconds(0.2f);
-    ASSERT_TRUE(game.WaitForLobby());
-    EXPECT_EQ(gm().CurrentLevel(), 1);
-    EXPECT_EQ(game.LoadedSceneIndexes(), (std::vector<int>{0, 1}));
-    EXPECT_TRUE(gm().GetUiController()->UiMainLobby->IsShow());
-}
-
 TEST_F(GameManagerTest, ALossKeepsTheLevelAndCountsTowardsTheRetryInterstitial) {
     Finish(LevelResult::Lose);
     EXPECT_EQ(gm().CurrentLevel(), 1);

@@ -8,6 +8,7 @@
 #include "game/board/ScoreManager.h"
 #include "game/core/LevelManager.h"
 #include "game/enemies/HintFunction.h"
+#include "game/enemies/TutorialManager.h"
 #include "game/level/Pieces.h"
 #include "game/player/Player.h"
 #include "game/player/SwipeManager.h"
@@ -84,6 +85,7 @@ GameObject* Build(const Level& level) {
     GameObject* hintObject = board::Child(root, "HintFunction");
     auto* hint = hintObject->AddComponent<HintFunction>();
     hintObject->SetActive(false);
+    TutorialManager* tutorial = TutorialManager::Build(build);
 
     // Last, so that every piece of the level exists when the manager reports the level loaded.
     auto* manager = root->AddComponent<LevelManager>();
@@ -93,6 +95,7 @@ GameObject* Build(const Level& level) {
     manager->gate = build.exitGate;
     manager->tutorialNote = level.note;
     manager->hintFunction = hint;
+    manager->tutorialManager = tutorial;
 
     if (auto* camera = Camera::main()) {
         const float w = static_cast<float>(level.width) * drift::level::kCellSize;

@@ -8,6 +8,8 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
 #include "game/data/ProgressSaveLoad.h"
+#include "game/enemies/TutorialManager.h"
+#include "game/ui/UIIngame.h"
 
 #include <algorithm>
 
@@ -79,6 +81,13 @@ void LobbyAction::ShowChestKey() {
 
 void InGameAction::OnEnter() {
     gameManager.ShowInGameBars(gameManager.resetAdsBaitCounter >= kAdsBaitThreshold);
+    LevelManager* levelManager = gameManager.CurrentLevelManager();
+    TutorialManager* tutorial = levelManager ? levelManager->tutorialManager.get() : nullptr;
+    if (tutorial) tutorial->ActivateTutGameObj();
+    // The free hint's level shows its hint guidance to a player it pointed at the buttons before.
+    if (gameManager.CurrentLevel() == UIIngame::kFreeHelpLevel && gameManager.level9Counter > 0)
+        if (auto* event = dynamic_cast<TutorialManager_Event*>(tutorial))
+            event->ActivateTutorialHint();
 }
 
 void InGameAction::OnUpdate() {

@@ -11,6 +11,7 @@ class HintFunction;
 class Player;
 class ScoreManager;
 class SwipeManager;
+class TutorialManager;
 
 class LevelManager : public drift::Behaviour {
 public:
@@ -20,6 +21,8 @@ public:
     drift::Ref<ScoreManager> scoreManager;
     drift::Ref<SwipeManager> swipeManager;
     drift::Ref<GateScript> gate;
+    // The level's tutorial, when its file names one.
+    drift::Ref<TutorialManager> tutorialManager;
     // Found at creation: the object tagged "Player".
     drift::Ref<Player> player;
     // Found at creation among the level's objects; switched on only for a load with the hint.

@@ -200,10 +200,14 @@ public:
         Capture(drag + " mouseup 1");
     }
     void DragUp(float canvasX, float fromY, float toY) const { Drag(canvasX, fromY, canvasX, toY); }
-    // The colour at a canvas point of a fresh F12 picture of the window, as 0xRRGGBB. F12 is
-    // pressed again while no picture has come, and a picture still being written is read again.
-    std::optional<std::uint32_t> PixelAt(float canvasX, float canvasY) const {
-        const fs::path folder = scratch_ / "data" / "screenshots";
+    // The game's data folder: its settings and the F12 pictures.
+    fs::path dataFolder() const { return scratch_ / "data"; }
+
+    // A fresh F12 picture of the window, loaded (the caller frees it); null when none came. F12
+    // is pressed again while no picture has come, and a picture still being written is read
+    // again. `file` is set to where the picture is.
+    SDL_Surface* FreshPicture(fs::path* file = nullptr) const {
+        const fs::path folder = dataFolder() / "screenshots";
         std::error_code ec;
         fs::remove_all(folder, ec);
         SDL_Surface* loaded = nullptr;
@@ -220,9 +224,25 @@ public:
                     return false;
                 }
                 loaded = IMG_Load(shot.c_str());
+                if (loaded && file) *file = shot;
                 return loaded != nullptr;
             },
             10s);
+        return loaded;
+    }
+    // Keeps a fresh picture of the window as `to`.
+    bool SavePicture(const fs::path& to) const {
+        fs::path shot;
+        SDL_Surface* picture = FreshPicture(&shot);
+        if (!picture) return false;
+        SDL_FreeSurface(picture);
+        std::error_code ec;
+        fs::create_directories(to.parent_path(), ec);
+        return fs::copy_file(shot, to, fs::copy_options::overwrite_existing, ec);
+    }
+    // The colour at a canvas point of a fresh F12 picture of the window, as 0xRRGGBB.
+    std::optional<std::uint32_t> PixelAt(float canvasX, float canvasY) const {
+        SDL_Surface* loaded = FreshPicture();
         if (!loaded) return std::nullopt;
         SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
         SDL_FreeSurface(loaded);

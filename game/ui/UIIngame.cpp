@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Tween.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/MaxMediationController.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
@@ -79,7 +80,9 @@ void UIIngame::Show(bool isShown, bool isHideMain) {
 
 bool UIIngame::Ready() const {
     GameManager* gm = Game();
-    return isShow && gm && !gm->IsLevelLoading && gm->CurrentLevelManager();
+    LevelManager* level = gm && !gm->IsLevelLoading ? gm->CurrentLevelManager() : nullptr;
+    // A level already won or lost ends as it was decided.
+    return isShow && level && level->Result == LevelResult::NotDecided;
 }
 
 // --- attention animation ---
@@ -160,6 +163,8 @@ void UIIngame::OpenBoard(drift::GameObject* board, drift::Button* pay, int price
 }
 
 void UIIngame::CloseBoards() {
+    // The coins go with a board; with none open they stay as the screen shown has them.
+    if (!(boards && boards->IsShow()) && !IsHintBoardOpen() && !IsSkipBoardOpen()) return;
     if (boards && boards->IsShow()) boards->Show(false, true);
     if (boardHintWatchAds) boardHintWatchAds->SetActive(false);
     if (boardSkipLevel) boardSkipLevel->SetActive(false);
@@ -197,7 +202,8 @@ void UIIngame::OnClickBtnBoardSkipPayGold() {
 }
 
 void UIIngame::AskVideo(const char* placement, void (UIIngame::*reward)(int)) {
-    if (!Ready()) return;
+    // A second tap while the first one's video comes is no new request (and no "No Video!").
+    if (!Ready() || MaxMediationController::AnyFullScreenAdvertUp()) return;
     videoLevel_ = Game()->CurrentLevel();
     const RewardAdStatus status = AdManager::Instance
                                       ? AdManager::Instance->ShowAdsReward(

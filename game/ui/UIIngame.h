@@ -85,7 +85,7 @@ public:
 
 private:
     void OpenBoard(drift::GameObject* board, drift::Button* pay, int price);
-    // Whether the bar may act now: a level is loaded and not being replaced.
+    // Whether the bar may act now: a level is loaded, not being replaced and not yet decided.
     bool Ready() const;
     // Free in level 9; elsewhere only with the coins for it, read again at the tap.
     void PayWithCoins(bool boardOpen, int price, const char* source,

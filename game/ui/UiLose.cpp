@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/MaxMediationController.h"
 #include "game/core/GameManager.h"
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/UiSound.h"
@@ -60,6 +61,8 @@ void UiLose::OnClickBtnRetry() {
 void UiLose::OnClickBtnSkipLevel() {
     // The offer is over the moment the ring is full, and with the screen closed.
     if (!isShow || !imgSkipLevelBg || imgSkipLevelBg->fillAmount >= 1) return;
+    // A second tap while the first one's video comes asks for nothing more.
+    if (MaxMediationController::AnyFullScreenAdvertUp()) return;
     const RewardAdStatus status =
         AdManager::Instance
             ? AdManager::Instance->ShowAdsReward({this, &UiLose::OnRewardSkip}, kSkipPlacement)

@@ -73,6 +73,7 @@ TEST_F(UIIngameTest, AHintPaidWithCoinsReloadsTheLevelWithItAndChargesOnceItIsTh
     EXPECT_EQ(gold(), 500);
     EXPECT_TRUE(HintOn());
     EXPECT_TRUE(ui().PopUpWarningHint->IsShow()) << "the notice says the hint is on";
+    EXPECT_TRUE(ui().UiTop->coinGameObject->activeInHierarchy()) << "the lobby shows the coins";
     EXPECT_FALSE(gm().isNextLoadWillBeWithHint);
     ASSERT_EQ(bought.size(), 1u);
     EXPECT_EQ(bought[0].kind, HelpBought::Kind::Hint);
@@ -127,8 +128,11 @@ TEST_F(UIIngameTest, AHintOrASkipByVideoComesOnlyWithThePayout) {
     game.fakes().network().reachable = true;
     network().SetReady(platform::AdFormat::Rewarded, true);
 
+    PopupDialogCanvas::Instance()->Hide();
     bar().btnBoardHintWatchAds->Click();
+    bar().btnBoardHintWatchAds->Click(); // a double tap asks once
     EXPECT_EQ(FullScreenShows(), std::vector<std::string>{"video video_hint"});
+    EXPECT_FALSE(MessageShown("No Video!"));
     game.Step(5);
     EXPECT_TRUE(bar().IsHintBoardOpen()) << "the board waits for the payout";
     network().PayOut();
@@ -227,6 +231,14 @@ TEST_F(UIIngameTest, ResetsCountAsFailuresAndTheSixthAsksForTheInterstitial) {
     ASSERT_TRUE(game.WaitForLobby());
     game.Play();
     EXPECT_FALSE(bar().IsBaitAnimPlaying());
+
+    // Once the level is decided the bar leaves it be: a win is not undone by a reset.
+    level().EndGame(LevelResult::Win);
+    bar().btnResetLevel->Click();
+    EXPECT_FALSE(gm().IsLevelLoading);
+    ASSERT_TRUE(
+        game.StepUntil([&] { return game.state() == static_cast<int>(GameState::END_GAME); }));
+    EXPECT_EQ(gm().CurrentLevel(), 6);
 }
 
 TEST_F(UIIngameTest, InLevelNineHintAndSkipAreFreeAndClearItsCounter) {

@@ -26,7 +26,8 @@ void LevelManager::Awake() {
     }
     const bool withHint = gameManager->isNextLoadWillBeWithHint;
     if (hintFunction) hintFunction->gameObject().SetActive(withHint);
-    if (withHint)
+    // The notice only for a hint that has moves to show.
+    if (withHint && hintFunction && !hintFunction->directionQueue.empty())
         if (UiController* ui = gameManager->GetUiController()) ui->OpenPopUpWarningHint();
     gameManager->OnLevelFinishedLoading(this);
     gameManager->isNextLoadWillBeWithHint = false;

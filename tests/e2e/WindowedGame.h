@@ -256,11 +256,16 @@ public:
     }
 
     // Answers the advert consent popup of a fresh install: yes, personalised.
+    // A click the window has not taken (on a busy machine its first frames come late) is
+    // made again.
     bool AnswerConsent() const {
         if (!WaitForLog("Advert consent asked", 30s)) return false;
         std::this_thread::sleep_for(300ms);
-        Click(540, 850);
-        return WaitForLog("Advert consent: personalised", 5s);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            Click(540, 850);
+            if (WaitForLog("Advert consent: personalised", 3s)) return true;
+        }
+        return false;
     }
 
 private:

@@ -192,6 +192,7 @@ TEST_F(UIIngameTest, AHintThatCannotBeDeliveredCostsNothing) {
     ASSERT_TRUE(game.WaitForLobby());
     EXPECT_EQ(gold(), 3000);
     EXPECT_TRUE(bought.empty());
+    EXPECT_FALSE(ui().PopUpWarningHint->IsShow()) << "no notice for a hint with nothing to show";
     game.Play();
     EXPECT_FALSE(bar().btnHint->interactable) << "a level without a hint offers none";
 

@@ -4,8 +4,8 @@
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/UiSound.h"
 
-RewardAdStatus AskRewardedVideo(drift::Callback<void(int)> onRewarded,
-                                const std::string& placement) {
+RewardAdStatus AskRewardedVideo(drift::Callback<void(int)> onRewarded, const std::string& placement,
+                                bool buttonSound) {
     const RewardAdStatus status =
         AdManager::Instance ? AdManager::Instance->ShowAdsReward(std::move(onRewarded), placement)
                             : RewardAdStatus::NoVideoNoInterstitialReward;
@@ -14,6 +14,6 @@ RewardAdStatus AskRewardedVideo(drift::Callback<void(int)> onRewarded,
                                                                                 : nullptr;
     if (message)
         if (auto* dialog = PopupDialogCanvas::Instance()) dialog->Show(message);
-    UiSound::Button();
+    if (buttonSound) UiSound::Button();
     return status;
 }

@@ -2,14 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Tween.h"
-#include "game/ads/AdManager.h"
 #include "game/ads/MaxMediationController.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/data/Profile.h"
 #include "game/enemies/HintFunction.h"
-#include "game/ui/PopupDialogCanvas.h"
+#include "game/ui/RewardedVideo.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiSound.h"
 #include "game/ui/UiTop.h"
@@ -33,10 +32,6 @@ bool LevelHasHint() {
     LevelManager* level = gm ? gm->CurrentLevelManager() : nullptr;
     const auto* moves = gm ? HintFunction::MovesOfLevel(gm->CurrentLevel()) : nullptr;
     return level && level->hintFunction && moves && !moves->empty();
-}
-
-void ShowMessage(const char* text) {
-    if (auto* dialog = PopupDialogCanvas::Instance()) dialog->Show(text);
 }
 
 void PlayReset() {
@@ -205,12 +200,8 @@ void UIIngame::AskVideo(const char* placement, void (UIIngame::*reward)(int)) {
     // A second tap while the first one's video comes is no new request (and no "No Video!").
     if (!Ready() || MaxMediationController::AnyFullScreenAdvertUp()) return;
     videoLevel_ = Game()->CurrentLevel();
-    const RewardAdStatus status = AdManager::Instance
-                                      ? AdManager::Instance->ShowAdsReward(
-                                            drift::Callback<void(int)>(this, reward), placement)
-                                      : RewardAdStatus::NoVideoNoInterstitialReward;
-    if (status == RewardAdStatus::NoVideoNoInterstitialReward) ShowMessage("No Video!");
-    if (status == RewardAdStatus::NoInternet) ShowMessage("No Internet!");
+    // These two buttons make no sound of their own.
+    AskRewardedVideo(drift::Callback<void(int)>(this, reward), placement, false);
 }
 
 void UIIngame::OnClickBtnBoardHintWatchAds() {

@@ -1,10 +1,9 @@
 #include "game/ui/UiLose.h"
 
 #include "engine/core/Log.h"
-#include "game/ads/AdManager.h"
 #include "game/ads/MaxMediationController.h"
 #include "game/core/GameManager.h"
-#include "game/ui/PopupDialogCanvas.h"
+#include "game/ui/RewardedVideo.h"
 #include "game/ui/UiSound.h"
 #include "game/ui/UiWidgets.h"
 
@@ -63,15 +62,7 @@ void UiLose::OnClickBtnSkipLevel() {
     if (!isShow || !imgSkipLevelBg || imgSkipLevelBg->fillAmount >= 1) return;
     // A second tap while the first one's video comes asks for nothing more.
     if (MaxMediationController::AnyFullScreenAdvertUp()) return;
-    const RewardAdStatus status =
-        AdManager::Instance
-            ? AdManager::Instance->ShowAdsReward({this, &UiLose::OnRewardSkip}, kSkipPlacement)
-            : RewardAdStatus::NoVideoNoInterstitialReward;
-    if (status == RewardAdStatus::NoVideoNoInterstitialReward)
-        if (auto* dialog = PopupDialogCanvas::Instance()) dialog->Show("No Video!");
-    if (status == RewardAdStatus::NoInternet)
-        if (auto* dialog = PopupDialogCanvas::Instance()) dialog->Show("No Internet!");
-    UiSound::Button();
+    AskRewardedVideo({this, &UiLose::OnRewardSkip}, kSkipPlacement);
 }
 
 void UiLose::OnRewardSkip(int /*amount*/) {

@@ -52,7 +52,11 @@ TEST(InLevelE2E, AWrongSwipeThenResetThenAHintBoughtWithCoinsIsFollowedToTheWin)
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing";
     const fs::path pictures = fs::path(DRIFT_TEST_BINARY_DIR) / "e2e" / "in-level";
     fs::remove_all(pictures);
-    WindowedGame game("in-level", {"--level", "4", "--splash", "0", "--ads", "none"});
+    // A player who has the coins for a hint.
+    WindowedGame game(
+        "in-level", {"--level", "4", "--splash", "0", "--ads", "none"}, [](const fs::path& data) {
+            drift::Settings(data / "settings.db").SetInt(PlayerDataManager::KEY_GOLD, 3000);
+        });
     ASSERT_TRUE(game.ready()) << game.Log();
     ASSERT_TRUE(game.AnswerConsent()) << game.Log();
     ASSERT_TRUE(game.WaitForLog("Level 4 in play with the in-game bar", 30s)) << game.Log();
@@ -68,8 +72,6 @@ TEST(InLevelE2E, AWrongSwipeThenResetThenAHintBoughtWithCoinsIsFollowedToTheWin)
     ASSERT_TRUE(game.WaitForLog("In-game bar: reset level 4", 5s)) << game.Log();
     ASSERT_TRUE(WaitFor([&] { return Count(game.Log(), "Top bar shows LEVEL 4") >= 2; }, 10s))
         << game.Log();
-    // The player has the coins for a hint.
-    drift::Settings(game.dataFolder() / "settings.db").SetInt(PlayerDataManager::KEY_GOLD, 3000);
     std::this_thread::sleep_for(600ms);
     game.Click(540, 960);
     ASSERT_TRUE(game.WaitForLog("Lobby: play level 4", 5s)) << game.Log();

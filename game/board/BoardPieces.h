@@ -42,6 +42,9 @@ struct ScenePiece {
     // Builds the piece on one cell. For an off-grid cell of the rim the square is a default one.
     void (*build)(BoardBuild& build, drift::level::Cell cell,
                   const drift::level::Square& square) = nullptr;
+    // Once every cell is built, for a kind the level holds: what ties its pieces together
+    // (the enemies' level script).
+    void (*finish)(BoardBuild& build) = nullptr;
 };
 
 class ScenePieceRegistry {

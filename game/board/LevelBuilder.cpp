@@ -74,6 +74,10 @@ GameObject* Build(const Level& level) {
         });
     }
 
+    for (const level::PieceType* piece : level.Kinds())
+        if (const board::ScenePiece& scene = SceneOf(level, *piece, {-1, -1}); scene.finish)
+            scene.finish(build);
+
     GameObject* swipeObject = board::Child(root, "SwipeManager");
     auto* swipe = swipeObject->AddComponent<SwipeManager>();
 

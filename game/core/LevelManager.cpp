@@ -1,5 +1,6 @@
 #include "game/core/LevelManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/board/GateScript.h"
 #include "game/board/ScoreManager.h"
@@ -34,6 +35,10 @@ void LevelManager::Awake() {
     GiveFreeSkinThisRound(kFreeSkinEveryWins);
     SetSwipeInputActive(false);
     gameManager->ShowLobbyPlayArea();
+}
+
+float LevelManager::LevelTime() const {
+    return static_cast<float>(physicsSteps - 1) * drift::Time::fixedDeltaTime();
 }
 
 void LevelManager::onUpdateInGame() {

@@ -32,7 +32,14 @@ public:
     // The level's one-line introduction of what is new in it, for the lobby; may be empty.
     std::string tutorialNote;
 
+    // The level's clock: physics steps since the scene's first one, whatever the game's state
+    // (the enemies' trees tick from that step on, in the lobby as in play).
+    long physicsSteps = 0;
+    // Seconds of level time of the latest physics step; the first step is at 0.
+    float LevelTime() const;
+
     void Awake() override;
+    void FixedUpdate() override { ++physicsSteps; }
 
     // The per-frame check of the IN_GAME state: swipes, then loss, then the exit gate. A loss
     // found in a frame wins over reaching the exit in the same frame.

@@ -1,6 +1,7 @@
 #include "game/level/Level.h"
 
 #include "game/level/Pieces.h"
+#include "game/level/TimedMoves.h"
 
 #include <algorithm>
 #include <charconv>
@@ -272,7 +273,7 @@ private:
             return Fail(line, valueColumn, "bad header line: " + Quote(key) + " has no value");
 
         if (key == "name" || key == "script" || key == "tutorial" || key == "thrust" ||
-            key == "note") {
+            key == "note" || key == "timed") {
             if (!singleKeys_.insert({std::string(key), line}).second)
                 return Fail(line, 1, "bad header line: " + Quote(key) + " given twice");
         }
@@ -299,6 +300,15 @@ private:
                 return Fail(line, t.column,
                             "bad header line: a script is one name of letters, digits and '_'");
             level_.script = std::string(t.text);
+            level_.scriptLine = line;
+            return std::nullopt;
+        }
+        if (key == "timed") {
+            auto moves = ParseTimedMoves(tokens);
+            if (auto* e = std::get_if<TimedMovesError>(&moves))
+                return Fail(line, e->column, "bad header line: " + e->what);
+            level_.timed = std::move(std::get<std::vector<TimedMove>>(moves));
+            level_.timedLine = line;
             return std::nullopt;
         }
         if (key == "thrust") {

@@ -73,10 +73,22 @@ struct Label {
     std::vector<Cell> cells; // reading order
 };
 
+// One swipe of a timed solution: its direction and the level time at which it is made, in
+// seconds since the level's first physics step (docs/levels.md, "Timed solutions").
+struct TimedMove {
+    Direction direction = Direction::Up;
+    float time = 0;
+    friend bool operator==(const TimedMove&, const TimedMove&) = default;
+};
+
 struct Level {
     std::string fileName;
     std::string name;
     std::string script; // name of the level script; empty when the level has none
+    int scriptLine = 0; // of the 'script:' line, for messages
+    // The stored timed solution ('timed:'), for levels the solver cannot prove; its line.
+    std::vector<TimedMove> timed;
+    int timedLine = 0;
     Tutorial tutorial;
     // One line that introduces what is new in the level, shown in the lobby; may be empty.
     std::string note;

@@ -81,4 +81,15 @@ std::optional<TimedPiece> NeedsTimedProof(const Level& level) {
     return std::nullopt;
 }
 
+Level WithoutTimedPieces(const Level& level) {
+    Level out = level;
+    for (Square& s : out.squares) {
+        if (s.piece->proof != Proof::TimedReplay || s.piece->layer != Layer::OnFloor) continue;
+        s.piece = out.floor;
+        s.glyph = '.';
+        s.label = -1; // the labels stay, so other pieces' label indexes hold
+    }
+    return out;
+}
+
 } // namespace drift::level

@@ -148,4 +148,9 @@ struct TimedPiece {
 };
 std::optional<TimedPiece> NeedsTimedProof(const Level& level);
 
+// The static board of a level: every piece that stands on floor and acts on its own timing
+// (enemies) replaced by plain floor. The character's route through a timed level is a solution
+// of its static board, since nothing of that kind stops a slide.
+Level WithoutTimedPieces(const Level& level);
+
 } // namespace drift::level

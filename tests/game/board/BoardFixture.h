@@ -39,10 +39,12 @@ class Board {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    explicit Board(const std::string& grid, const std::string& header = "name: Fixture\n")
-        : Board(Parse(header + "\n" + grid)) {}
+    // inMainScene builds more of the main scene, which exists before the level's first step.
+    explicit Board(const std::string& grid, const std::string& header = "name: Fixture\n",
+                   std::function<void()> inMainScene = {})
+        : Board(Parse(header + "\n" + grid), std::move(inMainScene)) {}
 
-    explicit Board(const level::Level& source) {
+    explicit Board(const level::Level& source, std::function<void()> inMainScene = {}) {
         Log::SetQuiet(true);
         Random::Seed(1);
         Input::Reset();
@@ -51,9 +53,10 @@ public:
         engine_ = std::make_unique<Engine>();
         auto lvl = level_;
         engine_->SetBuildList({{"Main",
-                                [this](Scene&) {
+                                [this, inMainScene](Scene&) {
                                     driver =
                                         GameObject::Create("Driver")->AddComponent<InGameDriver>();
+                                    if (inMainScene) inMainScene();
                                 }},
                                {"Level", [lvl](Scene&) { LevelBuilder::Build(*lvl); }}});
         engine_->LoadSceneAsync(0);

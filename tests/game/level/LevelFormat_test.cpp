@@ -20,12 +20,13 @@ Level MustParse(std::string_view text) {
 
 TEST(LevelFormat, ReadsEveryPieceAndTheHeader) {
     const Level l = MustParse("name: Every piece\n"
-                              "script: Level14\n"
+                              "script: LevelDemo5AIScript\n"
                               "tutorial: hint-skip target=2 active=false score=1\n"
                               "thrust: 40\n"
-                              "; enemies are declared by their letter\n"
-                              "enemy: s spike\n"
-                              "enemy: g gun\n"
+                              "; enemies are declared by their letter, in their script's order\n"
+                              "enemy: g gun down\n"
+                              "enemy: s spike right\n"
+                              "timed: 6@0.50 2@1.04\n"
                               "\n"
                               "#######\n"
                               "#@.*.$#\n"
@@ -33,7 +34,11 @@ TEST(LevelFormat, ReadsEveryPieceAndTheHeader) {
                               "#####E#\n"
                               "_____#_\n");
     EXPECT_EQ(l.name, "Every piece");
-    EXPECT_EQ(l.script, "Level14");
+    EXPECT_EQ(l.script, "LevelDemo5AIScript");
+    EXPECT_EQ(l.scriptLine, 2);
+    EXPECT_EQ(l.timed,
+              (std::vector<TimedMove>{{Direction::Right, 0.5f}, {Direction::Down, 1.04f}}));
+    EXPECT_EQ(l.timedLine, 8);
     EXPECT_EQ(l.tutorial.kind, TutorialKind::HintSkip);
     EXPECT_EQ(l.tutorial.target, 1);
     EXPECT_FALSE(l.tutorial.targetActive);
@@ -41,17 +46,22 @@ TEST(LevelFormat, ReadsEveryPieceAndTheHeader) {
     EXPECT_FLOAT_EQ(l.thrust, 40.0f);
     EXPECT_EQ(l.width, 7);
     EXPECT_EQ(l.height, 5);
-    EXPECT_EQ(l.gridLine, 9);
+    EXPECT_EQ(l.gridLine, 10);
     EXPECT_EQ(l.start, (Cell{1, 1}));
     EXPECT_EQ(l.exit, (Cell{5, 3}));
     EXPECT_EQ(l.CellsOf("target"), (std::vector<Cell>{{3, 1}, {3, 2}}));
     EXPECT_EQ(l.CellsOf("box"), (std::vector<Cell>{{5, 1}}));
     EXPECT_EQ(l.CellsOf("enemy"), (std::vector<Cell>{{1, 2}, {5, 2}}));
-    ASSERT_EQ(l.labels.size(), 2u);
-    EXPECT_EQ(l.labels[1].letter, 'g');
-    EXPECT_EQ(l.labels[1].variant, static_cast<int>(pieces::EnemyKind::Gun));
-    EXPECT_EQ(l.labels[1].cells, (std::vector<Cell>{{5, 2}}));
-    EXPECT_EQ(l.squares[static_cast<size_t>(l.Index({5, 2}))].label, 1);
+    const std::vector<pieces::EnemyEntry> enemies = pieces::EnemiesOf(l);
+    ASSERT_EQ(enemies.size(), 2u);
+    EXPECT_EQ(enemies[0].letter, 'g') << "in the order the header declares them";
+    EXPECT_EQ(enemies[0].kind, pieces::EnemyKind::Gun);
+    EXPECT_EQ(enemies[0].facing, Direction::Down);
+    EXPECT_EQ(enemies[0].cell, (Cell{5, 2}));
+    EXPECT_EQ(enemies[0].line, 6);
+    EXPECT_EQ(enemies[1].kind, pieces::EnemyKind::Spike);
+    EXPECT_EQ(enemies[1].facing, Direction::Right);
+    EXPECT_EQ(l.squares[static_cast<size_t>(l.Index({5, 2}))].label, 0);
     EXPECT_EQ(l.GroundAt({5, 2}).kind, "floor") << "an enemy stands on floor";
     EXPECT_EQ(l.GroundAt({5, 3}).kind, "exit");
     EXPECT_EQ(l.PieceAt({0, 4}).kind, "nothing");
@@ -165,16 +175,41 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"RaggedGrid", "name: x\n\n#####\n#@.E#\n####\n", 5, 5, "ragged grid"},
         BadLevel{"OpenToTheOutside", "name: x\n\n#####\n#@.E#\n#.###\n", 5, 2,
                  "open to the outside"},
-        BadLevel{"EnemyNotOnGrid", "name: x\nenemy: s spike\n\n####\n#@E#\n####\n", 2, 8,
+        BadLevel{"EnemyNotOnGrid", "name: x\nenemy: s spike up\n\n####\n#@E#\n####\n", 2, 8,
                  "link to nowhere: enemy 's' is not on the grid"},
-        BadLevel{"EnemyTwiceOnGrid", "name: x\nenemy: s gun\n\n######\n#@ssE#\n######\n", 5, 4,
+        BadLevel{"EnemyTwiceOnGrid", "name: x\nenemy: s gun up\n\n######\n#@ssE#\n######\n", 5, 4,
                  "enemy 's' is on the grid twice"},
-        BadLevel{"LabelTwice", "name: x\nenemy: G spike\nenemy: G gun\n\n######\n#@G.E#\n######\n",
-                 3, 8, "already declared on line 2"},
-        BadLevel{"LabelThatIsAPiecesCharacter", "name: x\nenemy: E spike\n\n####\n#@E#\n####\n", 2,
-                 8, "not a free letter or digit"},
-        BadLevel{"BadEnemyKind", "name: x\nenemy: s dragon\n\n####\n#@E#\n####\n", 2, 8,
-                 "expected 'enemy: s spike' or 'enemy: g gun'"},
+        BadLevel{"LabelTwice",
+                 "name: x\nenemy: G spike up\nenemy: G gun up\n\n######\n#@G.E#\n######\n", 3, 8,
+                 "already declared on line 2"},
+        BadLevel{"LabelThatIsAPiecesCharacter", "name: x\nenemy: E spike up\n\n####\n#@E#\n####\n",
+                 2, 8, "not a free letter or digit"},
+        BadLevel{"BadEnemyKind", "name: x\nenemy: s dragon up\n\n####\n#@E#\n####\n", 2, 10,
+                 "expected 'enemy: s spike left'"},
+        BadLevel{"EnemyWithoutFacing", "name: x\nenemy: s spike\n\n####\n#@E#\n####\n", 2, 10,
+                 "and the way it faces"},
+        BadLevel{"BadFacing", "name: x\nenemy: s spike north\n\n####\n#@E#\n####\n", 2, 16,
+                 "up, down, left or right"},
+        // A level script is given exactly the robots it drives, in its order.
+        BadLevel{"UnknownScript", "name: x\nscript: Level99\n\n####\n#@E#\n####\n", 2, 1,
+                 "unknown level script 'Level99'"},
+        BadLevel{"ScriptGivenTooFewEnemies",
+                 "name: x\nscript: LevelNew6Script\nenemy: a gun up\n\n#####\n#@aE#\n#####\n", 2, 1,
+                 "LevelNew6Script takes 2 enemies (gun, gun); the level declares 1"},
+        BadLevel{"ScriptGivenAnEnemyOfTheWrongKind",
+                 "name: x\nscript: LevelDemo5AIScript\nenemy: a gun up\nenemy: b gun up\n\n"
+                 "######\n#@abE#\n######\n",
+                 4, 1, "LevelDemo5AIScript takes a spike as enemy 2; 'b' is a gun"},
+        BadLevel{"ScriptGivenTooManyEnemies",
+                 "name: x\nscript: LevelNew7Script\nenemy: a gun up\nenemy: b gun up\n\n"
+                 "######\n#@abE#\n######\n",
+                 4, 1, "enemy 'b' is one too many"},
+        BadLevel{"TimedMoveWithoutATime", "name: x\ntimed: 6@0.5 4\n\n####\n#@E#\n####\n", 2, 14,
+                 "a timed move is a keypad digit"},
+        BadLevel{"TimedMovesOutOfOrder", "name: x\ntimed: 6@1.5 4@0.5\n\n####\n#@E#\n####\n", 2, 16,
+                 "the moves' times must grow"},
+        BadLevel{"TimedMoveAtANegativeTime", "name: x\ntimed: 6@-1\n\n####\n#@E#\n####\n", 2, 10,
+                 "0 or more"},
         BadLevel{"TutorialTargetMissing",
                  "name: x\ntutorial: hint-skip target=2\n\n#####\n#@*E#\n#####\n", 2, 28,
                  "has 1 targets"},

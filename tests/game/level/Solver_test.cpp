@@ -64,7 +64,7 @@ TEST(Solver, GivesUpPastItsBudgetAndSaysWhy) {
 }
 
 TEST(Solver, LeavesPiecesOnTheirOwnTimingToATimedProof) {
-    auto parsed = Parse("name: guard\nenemy: s spike\n\n######\n#@.s.E\n######\n", "g.lvl");
+    auto parsed = Parse("name: guard\nenemy: s spike left\n\n######\n#@.s.E\n######\n", "g.lvl");
     const SolveResult r = Solve(std::get<Level>(parsed));
     EXPECT_EQ(r.status, SolveResult::Status::NotModelled);
     EXPECT_NE(r.message.find("enemy 's' acts on its own timing (line 5, column 4)"),

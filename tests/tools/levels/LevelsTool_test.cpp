@@ -103,7 +103,7 @@ TEST_F(LevelsTool, CheckReportsBrokenUnsolvableAndRepeatedLevels) {
                                "guard.lvl\nhidden.lvl\n");
     // A piece this build does not know, and one only a timed replay can prove.
     Write("levels/vent.lvl", "name: Vent\n\n######\n#@1.E#\n######\n");
-    Write("levels/guard.lvl", "name: Guard\nenemy: s spike\n\n######\n#@.sE#\n######\n");
+    Write("levels/guard.lvl", "name: Guard\nenemy: s spike left\n\n######\n#@.sE#\n######\n");
     Write("levels/doorstep.lvl", "name: Doorstep\n\n#####\n#@.*E\n#####\n");
     // A key no slide reaches: the first slide runs into the exit.
     Write("levels/hidden.lvl", "name: Hidden\n\n######\n#@..E#\n##.###\n##K.##\n######\n");

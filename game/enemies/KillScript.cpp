@@ -1,0 +1,43 @@
+#include "game/enemies/KillScript.h"
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/enemies/EnemyBase.h"
+#include "game/player/Player.h"
+
+using namespace drift;
+
+EnemyBase* KillScript::Enemy() const {
+    GameObject* parent = gameObject().parent();
+    return parent ? parent->GetComponent<EnemyBase>() : nullptr;
+}
+
+void KillScript::OnTriggerEnter2D(Collider2D& other) {
+    GameObject& thing = other.gameObject();
+    if (!thing.CompareTag("Player")) return;
+    if (EnemyBase* enemy = Enemy()) {
+        // A front strikes only what it meets head on; from the side the robot's body is hit.
+        if (enemy->exploded() || !enemy->Strikes(*this, thing)) return;
+        enemy->killedSomethingSoInvulnerable();
+        Kill(thing);
+        if (isDestroyableSolo) Object::Destroy(&gameObject());
+        return;
+    }
+    Kill(thing);
+}
+
+// A solid deadly cell kills on contact and on every step the contact lasts.
+void KillScript::OnCollisionEnter2D(const Collision2D& collision) {
+    Kill(collision.gameObject());
+}
+void KillScript::OnCollisionStay2D(const Collision2D& collision) {
+    Kill(collision.gameObject());
+}
+
+void KillScript::Kill(GameObject& other) {
+    if (!other.CompareTag("Player")) return;
+    auto* player = other.GetComponent<Player>();
+    if (!player) return;
+    player->reviveAndTeleportBackToInitialPosition();
+    if (auto* body = player->rgbd.get()) body->SetVelocity({0, 0});
+}

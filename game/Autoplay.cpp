@@ -1,6 +1,8 @@
 // Headless autoplay: plays levels of the build list through the real game (lobby, play, the
-// hint table's swipes as soon as the character takes input, the real win) and reports.
+// hint table's swipes as soon as the character takes input, the real win) and reports. A level
+// with enemies is played with its timed solution instead, each swipe at its time.
 #include "game/Game.h"
+#include "game/TimedReplay.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -11,6 +13,7 @@
 #include "game/core/LevelManager.h"
 #include "game/level/Catalogue.h"
 #include "game/level/HintTable.h"
+#include "game/level/Pieces.h"
 #include "game/player/Player.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
@@ -34,6 +37,7 @@ struct Outcome {
     std::string detail;
     int moves = 0;
     long frames = 0;
+    bool timed = false;
 };
 
 bool StepUntil(Engine& engine, const std::function<bool()>& done, int maxFrames, long& frames) {
@@ -142,6 +146,29 @@ Outcome PlayLevel(Engine& engine, int index, const level::HintLine* hint) {
     return out;
 }
 
+// A level with pieces on their own timing, with the swipes of its timed solution.
+Outcome PlayLevelTimed(Engine& engine, int index, const level::Level& level) {
+    Outcome out;
+    out.timed = true;
+    if (level.timed.empty()) {
+        out.detail = "it needs a timed solution and has none";
+        return out;
+    }
+    const TimedPlay play = PlayTimed(engine, index, level.timed);
+    out.frames = play.frames;
+    out.moves = play.moves;
+    if (!play.won()) {
+        out.detail = play.Describe() + " with its timed solution";
+        return out;
+    }
+    if (!StepUntil(
+            engine, [] { return State() == static_cast<int>(GameState::END_GAME); }, kEndFrames,
+            out.frames))
+        return {false, "won, but the end screen never came", out.moves, out.frames, true};
+    out.passed = true;
+    return out;
+}
+
 } // namespace
 
 int RunAutoplay(Engine& engine, const GameOptions& options) {
@@ -175,19 +202,30 @@ int RunAutoplay(Engine& engine, const GameOptions& options) {
         return 1;
     }
 
+    // The levels as the game reads them, for their timed solutions.
+    const level::Catalogue catalogue = level::LoadCatalogue(Assets::Root());
+    auto timedLevel = [&](int index) -> const level::Level* {
+        const size_t i = static_cast<size_t>(index - 1);
+        if (i >= catalogue.levels.size() || !catalogue.levels[i].level) return nullptr;
+        const level::Level& l = *catalogue.levels[i].level;
+        return level::NeedsTimedProof(l) ? &l : nullptr;
+    };
+
     int passed = 0, failed = 0;
     const auto started = std::chrono::steady_clock::now();
     long totalFrames = 0;
     for (int index = first; index <= last; ++index) {
-        const Outcome o = PlayLevel(engine, index, hints.ForLevel(index));
+        const level::Level* timed = timedLevel(index);
+        const Outcome o = timed ? PlayLevelTimed(engine, index, *timed)
+                                : PlayLevel(engine, index, hints.ForLevel(index));
         Scene* scene = engine.GetSceneByBuildIndex(index);
         const std::string name = scene ? scene->name() : "?";
         const double gameSeconds = static_cast<double>(o.frames) * kFrame;
         totalFrames += o.frames;
         if (o.passed) {
             ++passed;
-            std::printf("level %d %s: passed, %d moves, %.2f s of play\n", index, name.c_str(),
-                        o.moves, gameSeconds);
+            std::printf("level %d %s: passed, %d moves%s, %.2f s of play\n", index, name.c_str(),
+                        o.moves, o.timed ? " timed" : "", gameSeconds);
         } else {
             ++failed;
             std::printf("level %d %s: FAILED, %s\n", index, name.c_str(), o.detail.c_str());

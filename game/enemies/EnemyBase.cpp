@@ -184,9 +184,17 @@ void EnemyBase::OnTriggerEnter2D(Collider2D& other) {
     if (exploded_) return;
     GameObject& thing = other.gameObject();
     if (thing.CompareTag("Player")) {
-        if (!isJustKilledSomethingSoInvulnerable && !IsFrontHit(thing)) Explode();
+        OnTriggerStay2D(other);
         return;
     }
     // Spikes and other robots' fronts destroy it; bullets (solo zones) never do.
     if (auto* zone = thing.GetComponent<KillScript>(); zone && !zone->isDestroyableSolo) Explode();
+}
+
+void EnemyBase::OnTriggerStay2D(Collider2D& other) {
+    // Decided on every step of the touch, as the front decides: the robot loses to a character
+    // that is not ahead of its front.
+    GameObject& thing = other.gameObject();
+    if (exploded_ || !thing.CompareTag("Player")) return;
+    if (!isJustKilledSomethingSoInvulnerable && !IsFrontHit(thing)) Explode();
 }

@@ -81,6 +81,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnTriggerEnter2D(drift::Collider2D& other) override;
+    void OnTriggerStay2D(drift::Collider2D& other) override;
 
 protected:
     // Where a move in `direction` of `distance` from initialPosition ends.

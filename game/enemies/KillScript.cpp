@@ -16,14 +16,25 @@ void KillScript::OnTriggerEnter2D(Collider2D& other) {
     GameObject& thing = other.gameObject();
     if (!thing.CompareTag("Player")) return;
     if (EnemyBase* enemy = Enemy()) {
-        // A front strikes only what it meets head on; from the side the robot's body is hit.
-        if (enemy->exploded() || !enemy->Strikes(*this, thing)) return;
-        enemy->killedSomethingSoInvulnerable();
-        Kill(thing);
-        if (isDestroyableSolo) Object::Destroy(&gameObject());
+        StrikeForEnemy(*enemy, thing);
         return;
     }
     Kill(thing);
+}
+
+void KillScript::OnTriggerStay2D(Collider2D& other) {
+    GameObject& thing = other.gameObject();
+    if (!thing.CompareTag("Player")) return;
+    if (EnemyBase* enemy = Enemy(); enemy && !enemy->isJustKilledSomethingSoInvulnerable)
+        StrikeForEnemy(*enemy, thing);
+}
+
+void KillScript::StrikeForEnemy(EnemyBase& enemy, GameObject& player) {
+    // A front strikes only what it meets head on; from the side the robot's body is hit.
+    if (enemy.exploded() || !enemy.Strikes(*this, player)) return;
+    enemy.killedSomethingSoInvulnerable();
+    Kill(player);
+    if (isDestroyableSolo) Object::Destroy(&gameObject());
 }
 
 // A solid deadly cell kills on contact and on every step the contact lasts.

@@ -12,10 +12,14 @@ public:
     bool isDestroyableSolo = false;
 
     void OnTriggerEnter2D(drift::Collider2D& other) override;
+    // A robot's front strikes as soon as the character, touching it, is ahead of it: a touch
+    // that began from the side can turn into a head-on one while the two still overlap.
+    void OnTriggerStay2D(drift::Collider2D& other) override;
     void OnCollisionEnter2D(const drift::Collision2D& collision) override;
     void OnCollisionStay2D(const drift::Collision2D& collision) override;
 
 private:
     void Kill(drift::GameObject& other);
+    void StrikeForEnemy(EnemyBase& enemy, drift::GameObject& player);
     EnemyBase* Enemy() const;
 };

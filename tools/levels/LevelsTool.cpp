@@ -7,6 +7,8 @@
 #include "game/level/Pieces.h"
 #include "game/level/Rules.h"
 #include "game/level/Solver.h"
+#include "game/level/TimedMoves.h"
+#include "tools/levels/TimedProof.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -71,14 +73,31 @@ std::string CheckHint(const Rules& rules, const HintLine& hint, int levelNumber,
 
 // A level with pieces that act on their own timing is proven by replaying its timed solution
 // through the game, never by the solver.
-std::optional<ParseError> ProveByReplay(const Level& level, const TimedPiece& timed,
+std::optional<ParseError> ProveByReplay(const Level& level, int number, const TimedPiece& timed,
                                         const ReplayProver* replay) {
     if (!replay)
         return level.ErrorAt(timed.cell, timed.What() +
                                              ": the level needs a timed proof by replaying its "
-                                             "solution through the game, which this build does "
-                                             "not have yet");
-    return replay->Prove(level);
+                                             "solution through the game");
+    return replay->Prove(level, number);
+}
+
+// Empty when the hint line is the timed solution's moves and they win the level's static board
+// (its enemies removed); otherwise what is wrong.
+std::string CheckTimedHint(const Level& level, const HintLine& hint, int levelNumber) {
+    if (hint.levelID != levelNumber)
+        return fmt::format("the hint line is numbered {} but it is line {}", hint.levelID,
+                           levelNumber);
+    if (!level.timed.empty() && hint.directionList != DirectionsOf(level.timed))
+        return fmt::format("the hint '{}' is not the timed solution's moves '{}'",
+                           KeypadMoves(hint.directionList), KeypadMoves(DirectionsOf(level.timed)));
+    const Level board = WithoutTimedPieces(level);
+    const ReplayOutcome r = Rules(board).Replay(hint.directionList);
+    if (!r.won || r.wonAfter != static_cast<int>(hint.directionList.size()))
+        return fmt::format("the hint '{}' does not win the board without its enemies",
+                           KeypadMoves(hint.directionList));
+    if (r.doubtful > 0) return "the hint " + r.doubt;
+    return {};
 }
 
 bool ListReadable(const Catalogue& cat, std::ostream& err) {
@@ -149,8 +168,28 @@ int Check(const fs::path& assets, std::ostream& out, std::ostream& err,
         // The row's moves, positions searched, shortest solutions and time.
         std::string moves = "-", states = "replay", ways = "-", time = "-";
         if (const auto timed = NeedsTimedProof(level)) {
-            if (const auto error = ProveByReplay(level, *timed, replay))
+            // The static board first: the route must be one the grid allows.
+            const SolveResult board = Solve(WithoutTimedPieces(level));
+            const HintLine* hint = hintsUsable ? hints.table.ForLevel(number) : nullptr;
+            if (!board.solved()) {
+                problems.push_back(where + "the board without its enemies: " + board.message);
+            } else if (hintsUsable && !hint) {
+                problems.push_back(fmt::format("{}:{}:1: no hint line for level {} ({})", hintName,
+                                               hints.table.lines.size() + 1, number,
+                                               entry.entry.file));
+            } else if (hint) {
+                if (std::string why = CheckTimedHint(level, *hint, number); !why.empty())
+                    problems.push_back(fmt::format("{}:{}:1: {} (level {}, {})", hintName,
+                                                   hint->line, why, number, entry.entry.file));
+            }
+            const auto t0 = std::chrono::steady_clock::now();
+            if (const auto error = ProveByReplay(level, number, *timed, replay))
                 problems.push_back(error->Message());
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
+            if (replay) time = fmt::format("{:.0f}", ms);
+            if (!level.timed.empty()) moves = std::to_string(level.timed.size());
         } else {
             const auto t0 = std::chrono::steady_clock::now();
             const SolveResult solved = Solve(level);
@@ -270,6 +309,23 @@ int WriteHints(const fs::path& assets, std::ostream& out, std::ostream& err) {
             ok = false;
             continue;
         }
+        if (NeedsTimedProof(*entry.level)) {
+            // The hint of a timed level is its timed solution's moves.
+            const Level& level = *entry.level;
+            HintLine line{number, DirectionsOf(level.timed), number};
+            std::string why = level.timed.empty()
+                                  ? "the level has no timed solution ('timed:'); drift-levels "
+                                    "timed finds one"
+                                  : CheckTimedHint(level, line, number);
+            if (!why.empty()) {
+                err << fmt::format("{}:{}:1: {}\n", level.fileName,
+                                   level.timed.empty() ? 1 : level.timedLine, why);
+                ok = false;
+                continue;
+            }
+            table.lines.push_back(std::move(line));
+            continue;
+        }
         const SolveResult solved = Solve(*entry.level);
         if (!solved.solved()) {
             err << fmt::format("{}:{}:1: {}\n", entry.level->fileName, entry.level->gridLine,
@@ -302,6 +358,79 @@ int WriteHints(const fs::path& assets, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+int FindTimed(const fs::path& assets, const std::vector<int>& numbers, bool all, std::ostream& out,
+              std::ostream& err) {
+    const Catalogue cat = LoadCatalogue(assets);
+    if (!ListReadable(cat, err)) return 1;
+    const GameReplayProver prover(assets);
+    int found = 0, failed = 0, kept = 0;
+    for (size_t i = 0; i < cat.levels.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        const CatalogueLevel& entry = cat.levels[i];
+        const bool named = std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+        if (!numbers.empty() && !named) continue;
+        if (entry.error) {
+            err << entry.error->Message() << "\n";
+            ++failed;
+            continue;
+        }
+        const Level& level = *entry.level;
+        if (!NeedsTimedProof(level)) continue;
+        if (!all && !named && !level.timed.empty() && !prover.Prove(level, number)) {
+            ++kept;
+            continue;
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        const SearchResult r = SearchTimed(prover.Game(), level, number);
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!r.moves) {
+            err << fmt::format("{}:{}:1: {}\n", level.fileName, level.gridLine, r.why);
+            ++failed;
+            continue;
+        }
+        if (!WriteTimedLine(entry.path, *r.moves)) {
+            err << entry.path.generic_string() << ": cannot write the level\n";
+            ++failed;
+            continue;
+        }
+        ++found;
+        out << fmt::format("{:<4} {:<28} timed: {}  ({} plays, {} routes, waits {:.2f} s, {:.1f} "
+                           "s)\n",
+                           number, entry.entry.file, FormatTimedMoves(*r.moves), r.trials, r.routes,
+                           r.waited, s);
+    }
+    out << fmt::format("{} timed solutions written, {} kept, {} failed\n", found, kept, failed);
+    if (found > 0) out << "run drift-levels hints to bring the hint table up to date\n";
+    return failed == 0 ? 0 : 1;
+}
+
+int PlayOne(const fs::path& assets, int number, const std::string& text, std::ostream& out,
+            std::ostream& err) {
+    std::vector<Token> tokens;
+    for (size_t i = 0; i < text.size();) {
+        const size_t j = std::min(text.find(' ', i), text.size());
+        if (j > i)
+            tokens.push_back({std::string_view(text).substr(i, j - i), static_cast<int>(i) + 1});
+        i = j + 1;
+    }
+    auto moves = ParseTimedMoves(tokens);
+    if (auto* e = std::get_if<TimedMovesError>(&moves)) {
+        err << "moves:1:" << e->column << ": " << e->what << "\n";
+        return 2;
+    }
+    const GameReplayProver prover(assets);
+    int failed = 0;
+    for (int phase = 0; phase < kPhases; ++phase) {
+        const game::TimedPlay r =
+            game::PlayTimed(prover.Game().engine(), number, std::get<std::vector<TimedMove>>(moves),
+                            {.phaseFrames = phase});
+        out << fmt::format("phase {}: {}\n", phase, r.Describe());
+        failed += !r.won();
+    }
+    return failed == 0 ? 0 : 1;
+}
+
 int Main(int argc, char** argv) {
     CLI::App app{"drift-levels: check, solve and write the hints of Drift's levels"};
     app.require_subcommand(1);
@@ -319,10 +448,31 @@ int Main(int argc, char** argv) {
     CLI::App* hints = app.add_subcommand("hints", "rewrite the hint table from the solutions");
     hints->add_option("--assets", assets, "assets folder")->capture_default_str();
 
+    std::vector<int> numbers;
+    bool all = false;
+    CLI::App* timed = app.add_subcommand(
+        "timed", "search timed solutions through the game for levels with enemies");
+    timed->add_option("levels", numbers, "level numbers (default: those without a winning one)");
+    timed->add_flag("--all", all, "search every such level again");
+    timed->add_option("--assets", assets, "assets folder")->capture_default_str();
+
+    int playNumber = 0;
+    std::string playMoves;
+    CLI::App* play = app.add_subcommand(
+        "play", "play level N through the game with timed moves ('6@0.40 8@1.52') and tell");
+    play->add_option("level", playNumber, "level number")->required();
+    play->add_option("moves", playMoves, "the timed moves")->required();
+    play->add_option("--assets", assets, "assets folder")->capture_default_str();
+
     CLI11_PARSE(app, argc, argv);
     Log::SetQuiet(true);
-    if (check->parsed()) return Check(assets, std::cout, std::cerr);
+    if (play->parsed()) return PlayOne(assets, playNumber, playMoves, std::cout, std::cerr);
+    if (check->parsed()) {
+        const GameReplayProver prover(assets);
+        return Check(assets, std::cout, std::cerr, &prover);
+    }
     if (solve->parsed()) return Solve(file, trace, std::cout, std::cerr);
+    if (timed->parsed()) return FindTimed(assets, numbers, all, std::cout, std::cerr);
     return WriteHints(assets, std::cout, std::cerr);
 }
 

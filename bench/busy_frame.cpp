@@ -1,12 +1,14 @@
 // One frame of the real game on the largest shipped level, headless: the character sliding from
 // wall to wall and pushing boxes, against the 16.7 ms frame budget; the same on the level with the
-// most kinds of pieces.
+// most kinds of pieces, and on the busiest levels with enemies while their timed solutions play.
+#include "EnemyLevels.h"
 #include "GameBench.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/board/PushBox.h"
+#include "game/enemies/Bullet.h"
 #include "game/level/Pieces.h"
 #include "game/level/Rules.h"
 #include "game/player/Player.h"
@@ -122,6 +124,49 @@ void BM_RestingLevelFrame(benchmark::State& state) {
     state.counters["awake"] = awake;
 }
 BENCHMARK(BM_RestingLevelFrame)->Unit(benchmark::kMicrosecond);
+
+// One frame of the whole game on an enemy level while its timed solution plays; the level
+// starts again when it is decided (the load is not part of a frame).
+void BM_BusyEnemyLevelFrame(benchmark::State& state) {
+    const int number = static_cast<int>(state.range(0));
+    bench::GameBench game(number);
+    const auto& moves = bench::Shipped().levels[static_cast<size_t>(number - 1)].level->timed;
+    size_t next = 0;
+    auto restart = [&] {
+        game.Restart();
+        next = 0;
+    };
+    restart();
+    long frames = 0, bullets = 0;
+    for (auto _ : state) {
+        LevelManager* lm = game.Level();
+        if (!lm || lm->Result != LevelResult::NotDecided) {
+            state.PauseTiming();
+            restart();
+            state.ResumeTiming();
+            lm = game.Level();
+        }
+        if (next < moves.size() && lm->LevelTime() + 1e-4f >= moves[next].time) {
+            static const Key keys[] = {Key::Up, Key::Left, Key::Right, Key::Up, Key::Down};
+            Input::QueueKey(keys[static_cast<int>(moves[next].direction)]);
+            ++next;
+        }
+        game.engine.Step(bench::kFrame);
+        state.PauseTiming();
+        ++frames;
+        bullets += static_cast<long>(FindObjectsOfType<Bullet>().size());
+        state.ResumeTiming();
+    }
+    state.SetLabel(game.levelName);
+    state.counters["robots"] = static_cast<double>(
+        level::pieces::EnemiesOf(*bench::Shipped().levels[static_cast<size_t>(number - 1)].level)
+            .size());
+    state.counters["bullets_in_flight"] = frames ? static_cast<double>(bullets) / frames : 0;
+}
+BENCHMARK(BM_BusyEnemyLevelFrame)
+    ->Arg(bench::MostRobots())
+    ->Arg(bench::MostGuns())
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

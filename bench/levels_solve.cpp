@@ -1,6 +1,8 @@
 // Solving the shipped levels: the time of one full shortest-solution search per level, and of
-// the whole catalogue, as drift-levels check does it.
+// the whole catalogue, as drift-levels check does it (the board without its enemies for a level
+// that has them; their timed proof is a replay, not a search).
 #include "game/level/Catalogue.h"
+#include "game/level/Pieces.h"
 #include "game/level/Solver.h"
 
 #include <benchmark/benchmark.h>
@@ -34,7 +36,12 @@ void SolveAll(benchmark::State& state, const Catalogue* catalogue) {
 } // namespace
 
 int main(int argc, char** argv) {
-    static const Catalogue catalogue = LoadCatalogue(DRIFT_SOURCE_ASSETS);
+    static const Catalogue catalogue = [] {
+        Catalogue c = LoadCatalogue(DRIFT_SOURCE_ASSETS);
+        for (CatalogueLevel& l : c.levels)
+            if (l.level && NeedsTimedProof(*l.level)) l.level = WithoutTimedPieces(*l.level);
+        return c;
+    }();
     for (const CatalogueLevel& l : catalogue.levels) {
         if (l.level)
             benchmark::RegisterBenchmark(("Solve/" + l.entry.file).c_str(), SolveOne, &*l.level)

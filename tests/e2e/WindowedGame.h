@@ -247,12 +247,20 @@ public:
         SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
         SDL_FreeSurface(loaded);
         if (!rgb) return std::nullopt;
-        const int x = static_cast<int>(canvasX / 1080 * rgb->w);
-        const int y = static_cast<int>((1920 - canvasY) / 1920 * rgb->h);
-        const auto* row = static_cast<const std::uint8_t*>(rgb->pixels) + y * rgb->pitch;
-        const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+        const std::uint32_t pixel = PixelOf(*rgb, canvasX, canvasY);
         SDL_FreeSurface(rgb);
         return pixel;
+    }
+    // The colour at a canvas point of a picture converted to RGB888, as 0xRRGGBB.
+    static std::uint32_t PixelOf(const SDL_Surface& rgb, float canvasX, float canvasY) {
+        const int x = static_cast<int>(canvasX / 1080 * rgb.w);
+        const int y = static_cast<int>((1920 - canvasY) / 1920 * rgb.h);
+        const auto* row = static_cast<const std::uint8_t*>(rgb.pixels) + y * rgb.pitch;
+        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+    }
+    // A key press in the window ("Right", "F12").
+    void Press(const std::string& key) const {
+        Capture(Xdo() + "key --window " + window_ + " " + key);
     }
 
     // Answers the advert consent popup of a fresh install: yes, personalised.

@@ -1,0 +1,87 @@
+// Enemy levels in a real window under Xvfb: a spike robot drawn on the board walks its patrol
+// before the player has swiped (the pictures show it move), and running into a robot's front
+// loses the level, which opens again.
+#include "e2e/WindowedGame.h"
+
+#include <gtest/gtest.h>
+
+using namespace drift::test::e2e;
+
+namespace {
+
+// The robots' purple (#A66CFF, darker #7E48D6) and nothing else of the board's.
+bool IsRobot(std::uint32_t rgb) {
+    const int r = static_cast<int>(rgb >> 16), g = static_cast<int>((rgb >> 8) & 0xFF),
+              b = static_cast<int>(rgb & 0xFF);
+    return b > 200 && r > 110 && r < 190 && g > 60 && g < 130;
+}
+
+struct RobotPixels {
+    long count = 0;
+    double meanY = 0; // canvas y, up
+};
+
+RobotPixels Robots(const SDL_Surface& picture) {
+    RobotPixels out;
+    for (float y = 200; y < 1700; y += 8)
+        for (float x = 40; x < 1040; x += 8)
+            if (IsRobot(WindowedGame::PixelOf(picture, x, y))) {
+                ++out.count;
+                out.meanY += y;
+            }
+    if (out.count) out.meanY /= static_cast<double>(out.count);
+    return out;
+}
+
+// The robots of a fresh picture of the window; none when no picture came.
+RobotPixels LookAtRobots(const WindowedGame& game) {
+    RobotPixels seen;
+    SDL_Surface* loaded = game.FreshPicture();
+    if (!loaded) return seen;
+    if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0)) {
+        seen = Robots(*rgb);
+        SDL_FreeSurface(rgb);
+    }
+    SDL_FreeSurface(loaded);
+    return seen;
+}
+
+WindowedGame OnLevel(const std::string& name, int level) {
+    return WindowedGame(name, {"--splash", "0", "--ads", "none", "--level", std::to_string(level)});
+}
+
+TEST(EnemiesE2E, ASpikeWalksItsPatrolOnTheBoardBeforeAnySwipe) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing";
+    // Level 27, "Sentry": one spike walking four cells up its column and back, every 4 s.
+    WindowedGame game = OnLevel("patrol", 27);
+    ASSERT_TRUE(game.ready()) << game.Log();
+    ASSERT_TRUE(game.AnswerConsent()) << game.Log();
+    ASSERT_TRUE(game.WaitForLog("Top bar shows LEVEL 27", 20s)) << game.Log();
+    double lowest = 1e9, highest = -1e9;
+    for (int shot = 0; shot < 12; ++shot) {
+        const RobotPixels robots = LookAtRobots(game);
+        ASSERT_GT(robots.count, 25) << "the robot is drawn";
+        lowest = std::min(lowest, robots.meanY);
+        highest = std::max(highest, robots.meanY);
+        std::this_thread::sleep_for(350ms);
+    }
+    // Four cells of a nine-row board fitted to the screen are several hundred canvas points.
+    EXPECT_GT(highest - lowest, 200) << "the robot moved between the pictures";
+    EXPECT_TRUE(game.running());
+}
+
+TEST(EnemiesE2E, RunningIntoARobotsFrontLosesTheLevelAndItOpensAgain) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing";
+    // Level 41, "Minefield": the spike right of the start faces it, whatever the time.
+    WindowedGame game = OnLevel("front", 41);
+    ASSERT_TRUE(game.ready()) << game.Log();
+    ASSERT_TRUE(game.AnswerConsent()) << game.Log();
+    ASSERT_TRUE(game.WaitForLog("Top bar shows LEVEL 41", 20s)) << game.Log();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_GT(LookAtRobots(game).count, 12 * 15) << "twelve robots are drawn";
+    game.Press("Right");
+    EXPECT_TRUE(game.WaitForLog("No lose screen: trying level 41 again", 10s)) << game.Log();
+    EXPECT_TRUE(game.running());
+}
+
+} // namespace

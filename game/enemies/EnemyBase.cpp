@@ -36,6 +36,8 @@ std::vector<EnemyBase*>& Enemies() {
 }
 long moveSoundDecidedFrame = -1;
 
+} // namespace
+
 Vec2 Along(MovingDirection direction) {
     switch (direction) {
     case MovingDirection::LEFT:
@@ -50,8 +52,6 @@ Vec2 Along(MovingDirection direction) {
         return {0, 0};
     }
 }
-
-} // namespace
 
 void EnemyBase::Awake() {
     rgbd = GetComponent<Rigidbody2D>();

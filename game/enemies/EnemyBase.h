@@ -22,6 +22,9 @@ class SpriteRenderer;
 
 class KillScript;
 
+// One unit along a direction in the world (x right, y up); zero for STAY.
+drift::Vec2 Along(MovingDirection direction);
+
 // The look of an enemy kind: a sprite per direction it faces.
 struct RobotScriptableObject {
     std::string up, down, right, left;

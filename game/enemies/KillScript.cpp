@@ -2,6 +2,8 @@
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/board/LevelObjects.h"
+#include "game/core/LevelManager.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/player/Player.h"
 
@@ -49,6 +51,11 @@ void KillScript::Kill(GameObject& other) {
     if (!other.CompareTag("Player")) return;
     auto* player = other.GetComponent<Player>();
     if (!player) return;
+    // A decided level stays decided on screen: a bullet that reaches the character on its way
+    // into the open exit does not take it away.
+    if (auto* level = FindInLevel<LevelManager>(other);
+        level && level->Result != LevelResult::NotDecided)
+        return;
     player->reviveAndTeleportBackToInitialPosition();
     if (auto* body = player->rgbd.get()) body->SetVelocity({0, 0});
 }

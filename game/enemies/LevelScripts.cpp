@@ -154,15 +154,6 @@ void LevelNew8Script::BuildTrees() {
     Assign(b, FaceShootWait(b, MD::RIGHT, 1));
 }
 
-void LevelNew9Script::BuildTrees() {
-    gun1 = TakeGun(0);
-    gun2 = TakeGun(1);
-    GunShootingEnemy* a = gun1.get();
-    GunShootingEnemy* b = gun2.get();
-    Assign(a, FaceShootWait(a, MD::LEFT, 1));
-    Assign(b, FaceShootWait(b, MD::RIGHT, 1));
-}
-
 void LevelNew10Script::BuildTrees() {
     gun = TakeGun(0);
     GunShootingEnemy* g = gun.get();

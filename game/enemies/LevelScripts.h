@@ -188,15 +188,11 @@ protected:
     void BuildTrees() override;
 };
 
-class LevelNew9Script : public AIManager {
+// The same two guns as LevelNew8Script, for another level.
+class LevelNew9Script : public LevelNew8Script {
 public:
-    drift::Ref<GunShootingEnemy> gun1;
-    drift::Ref<GunShootingEnemy> gun2;
     static constexpr std::string_view kName = "LevelNew9Script";
     std::string_view Name() const override { return kName; }
-
-protected:
-    void BuildTrees() override;
 };
 
 class LevelNew10Script : public AIManager {

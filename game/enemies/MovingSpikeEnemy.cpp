@@ -11,21 +11,6 @@ using namespace drift;
 
 namespace {
 
-Vec2 Outward(MovingDirection direction) {
-    switch (direction) {
-    case MovingDirection::LEFT:
-        return {-1, 0};
-    case MovingDirection::RIGHT:
-        return {1, 0};
-    case MovingDirection::UP:
-        return {0, 1};
-    case MovingDirection::DOWN:
-        return {0, -1};
-    default:
-        return {0, 0};
-    }
-}
-
 Vec2 Rotated(Vec2 v, float degrees) {
     const float r = degrees * 3.14159265358979f / 180.0f;
     const float c = std::cos(r), s = std::sin(r);
@@ -81,7 +66,7 @@ void MovingSpikeEnemy::changeKillArrow(MovingDirection direction) {
     // Undo the body's turns for the front and the look, so both face the world direction.
     const float turned = rgbd ? rgbd->rotation() : transform().eulerAngles().z;
     if (on && (!on->activeSelf() || turned != placedForRotation_)) {
-        const Vec2 at = Rotated(Outward(direction) * kFrontOffset, -turned);
+        const Vec2 at = Rotated(Along(direction) * kFrontOffset, -turned);
         on->transform().SetLocalPosition({at.x, at.y, 0});
         on->transform().SetLocalEulerAngles({0, 0, -turned});
     }

@@ -196,3 +196,20 @@ TEST(Spike, APatrolIntoADeadlyCellExplodesButNotIntoASoloOne) {
         EXPECT_EQ(Robot('s') == nullptr, !solo);
     }
 }
+
+// A won level stays won on screen: a deadly touch on the character in the open exit is ignored.
+TEST(KillZone, SparesTheCharacterOnceTheLevelIsDecided) {
+    Board b("#####\n"
+            "#@.E#\n"
+            "#####\n");
+    b.Step();
+    b.Swipe(MD::RIGHT);
+    ASSERT_TRUE(b.StepUntil([&] { return b.level->Result == LevelResult::Win; }, 60));
+    GameObject* deadly = GameObject::Create("Deadly");
+    deadly->transform().SetPosition(b.player->transform().position());
+    board::AddBox(*deadly, {2, 2}, true);
+    deadly->AddComponent<KillScript>();
+    b.StepSeconds(0.2f);
+    EXPECT_EQ(b.score->lifeLeft, 1);
+    EXPECT_NE(b.player->transform().position(), b.player->somewhere);
+}

@@ -41,8 +41,8 @@ TEST(EnemyLevels, RunningIntoAFrontLosesTheLevelAndTheGameOpensItAgain) {
     game.Play();
     game.SwipeRight();
     ASSERT_TRUE(game.StepUntil([&] { return Level(game)->Result == LevelResult::Lose; }, 60));
-    EXPECT_TRUE(game.StepUntil(
-        [&] { return game.state() == static_cast<int>(GameState::END_GAME); }, 60));
+    EXPECT_TRUE(
+        game.StepUntil([&] { return game.state() == static_cast<int>(GameState::END_GAME); }, 60));
     ASSERT_TRUE(game.StepUntil(
         [&] { return Log::Contains(LogLevel::Info, "No lose screen: trying level 1 again"); },
         200));

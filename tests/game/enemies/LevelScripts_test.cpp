@@ -146,8 +146,7 @@ TEST(LevelScripts, LevelNew6ScriptsGunsKeepTheirBeatForAMinute) {
     size_t matched = 0;
     for (Beat beat : {Beat{'a', MD::UP, 0}, Beat{'a', MD::RIGHT, 1}, Beat{'b', MD::LEFT, 1.5f},
                       Beat{'b', MD::DOWN, 2.5f}}) {
-        SCOPED_TRACE(std::string(1, beat.gun) + " " +
-                     std::string(drift::EnumName(beat.direction)));
+        SCOPED_TRACE(std::string(1, beat.gun) + " " + std::string(drift::EnumName(beat.direction)));
         std::vector<float> times;
         for (const Shot& s : *shots)
             if (s.gun == beat.gun && s.direction == beat.direction) times.push_back(s.time);

@@ -33,6 +33,8 @@ RobotPixels Robots(const SDL_Surface& picture) {
     return out;
 }
 
+// Waits (under the loading cover's fade, on a busy machine) until a picture shows at least
+// `pixels` of robot; that picture's robots.
 // The robots of a fresh picture of the window; none when no picture came.
 RobotPixels LookAtRobots(const WindowedGame& game) {
     RobotPixels seen;
@@ -43,6 +45,17 @@ RobotPixels LookAtRobots(const WindowedGame& game) {
         SDL_FreeSurface(rgb);
     }
     SDL_FreeSurface(loaded);
+    return seen;
+}
+
+RobotPixels WaitForRobots(const WindowedGame& game, long pixels) {
+    RobotPixels seen;
+    WaitFor(
+        [&] {
+            seen = LookAtRobots(game);
+            return seen.count >= pixels;
+        },
+        20s);
     return seen;
 }
 
@@ -57,10 +70,11 @@ TEST(EnemiesE2E, ASpikeWalksItsPatrolOnTheBoardBeforeAnySwipe) {
     ASSERT_TRUE(game.ready()) << game.Log();
     ASSERT_TRUE(game.AnswerConsent()) << game.Log();
     ASSERT_TRUE(game.WaitForLog("Top bar shows LEVEL 27", 20s)) << game.Log();
+    ASSERT_GT(WaitForRobots(game, 25).count, 25) << "the robot is drawn";
     double lowest = 1e9, highest = -1e9;
     for (int shot = 0; shot < 12; ++shot) {
         const RobotPixels robots = LookAtRobots(game);
-        ASSERT_GT(robots.count, 25) << "the robot is drawn";
+        ASSERT_GT(robots.count, 25) << "the robot is still drawn";
         lowest = std::min(lowest, robots.meanY);
         highest = std::max(highest, robots.meanY);
         std::this_thread::sleep_for(350ms);
@@ -77,8 +91,7 @@ TEST(EnemiesE2E, RunningIntoARobotsFrontLosesTheLevelAndItOpensAgain) {
     ASSERT_TRUE(game.ready()) << game.Log();
     ASSERT_TRUE(game.AnswerConsent()) << game.Log();
     ASSERT_TRUE(game.WaitForLog("Top bar shows LEVEL 41", 20s)) << game.Log();
-    std::this_thread::sleep_for(500ms);
-    EXPECT_GT(LookAtRobots(game).count, 12 * 15) << "twelve robots are drawn";
+    ASSERT_GT(WaitForRobots(game, 12 * 15).count, 12 * 15) << "twelve robots are drawn";
     game.Press("Right");
     EXPECT_TRUE(game.WaitForLog("No lose screen: trying level 41 again", 10s)) << game.Log();
     EXPECT_TRUE(game.running());

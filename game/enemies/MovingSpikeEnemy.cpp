@@ -11,6 +11,12 @@ using namespace drift;
 
 namespace {
 
+// Sets a local rotation only when it differs, so a robot walking on does not touch its
+// children's transforms every step.
+void Turn(Transform& t, Vec3 euler) {
+    if (!(t.localEulerAngles() == euler)) t.SetLocalEulerAngles(euler);
+}
+
 Vec2 Rotated(Vec2 v, float degrees) {
     const float r = degrees * 3.14159265358979f / 180.0f;
     const float c = std::cos(r), s = std::sin(r);
@@ -68,33 +74,29 @@ void MovingSpikeEnemy::changeKillArrow(MovingDirection direction) {
     if (on && (!on->activeSelf() || turned != placedForRotation_)) {
         const Vec2 at = Rotated(Along(direction) * kFrontOffset, -turned);
         on->transform().SetLocalPosition({at.x, at.y, 0});
-        on->transform().SetLocalEulerAngles({0, 0, -turned});
+        Turn(on->transform(), {0, 0, -turned});
     }
     if (on) on->SetActive(true);
     placedForRotation_ = turned;
 
     if (auto* sprite = _renderer.get()) {
         sprite->sprite = skin.For(direction);
-        sprite->transform().SetLocalEulerAngles({0, 0, -turned});
+        Turn(sprite->transform(), {0, 0, -turned});
     }
-    auto* figure = mechanimPlayer.get();
-    switch (direction) {
-    case MovingDirection::LEFT:
-        if (_animator) _animator->SetInteger("AnimDirection", 3);
-        if (figure) figure->transform().SetLocalEulerAngles({0, 0, -turned});
-        break;
-    case MovingDirection::RIGHT:
-        if (_animator) _animator->SetInteger("AnimDirection", 3);
-        if (figure) figure->transform().SetLocalEulerAngles({0, 180, -turned});
-        break;
-    case MovingDirection::UP:
-        if (_animator) _animator->SetInteger("AnimDirection", 2);
-        break;
-    case MovingDirection::DOWN:
-        if (_animator) _animator->SetInteger("AnimDirection", 1);
-        break;
-    default:
-        break;
+    // The figure is mirrored (turned about y) to face right, not to face left, and keeps its
+    // mirror when it faces up or down; against the body's turns it is kept upright.
+    if (auto* figure = mechanimPlayer.get()) {
+        const Vec3 e = figure->transform().localEulerAngles();
+        const float mirror = direction == MovingDirection::RIGHT  ? 180.0f
+                             : direction == MovingDirection::LEFT ? 0.0f
+                                                                  : e.y;
+        Turn(figure->transform(), {e.x, mirror, -turned});
+    }
+    if (auto* animator = _animator.get()) {
+        const int look = direction == MovingDirection::UP     ? 2
+                         : direction == MovingDirection::DOWN ? 1
+                                                              : 3;
+        animator->SetInteger("AnimDirection", look);
     }
 }
 

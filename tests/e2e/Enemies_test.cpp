@@ -59,17 +59,31 @@ RobotPixels WaitForRobots(const WindowedGame& game, long pixels) {
     return seen;
 }
 
+// The level's number in the built level list (blank lines and ';' comments are no level).
+int LevelNumber(const std::string& file) {
+    std::istringstream list(ReadAll(fs::path(DRIFT_TEST_BINARY_DIR) / "assets/levels/levels.txt"));
+    int number = 0;
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line[0] == ';') continue;
+        ++number;
+        if (line == file) return number;
+    }
+    return 0;
+}
+
 WindowedGame OnLevel(const std::string& name, int level) {
     return WindowedGame(name, {"--splash", "0", "--ads", "none", "--level", std::to_string(level)});
 }
 
 TEST(EnemiesE2E, ASpikeWalksItsPatrolOnTheBoardBeforeAnySwipe) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing";
-    // Level 27, "Sentry": one spike walking four cells up its column and back, every 4 s.
-    WindowedGame game = OnLevel("patrol", 27);
+    // "Sentry": one spike walking four cells up its column and back, every 4 s.
+    const int level = LevelNumber("e01_sentry.lvl");
+    ASSERT_GT(level, 0);
+    WindowedGame game = OnLevel("patrol", level);
     ASSERT_TRUE(game.ready()) << game.Log();
     ASSERT_TRUE(game.AnswerConsent()) << game.Log();
-    ASSERT_TRUE(game.WaitForLog("Top bar shows LEVEL 27", 20s)) << game.Log();
+    ASSERT_TRUE(game.WaitForLog("Top bar shows LEVEL " + std::to_string(level), 20s)) << game.Log();
     ASSERT_GT(WaitForRobots(game, 25).count, 25) << "the robot is drawn";
     double lowest = 1e9, highest = -1e9;
     for (int shot = 0; shot < 12; ++shot) {
@@ -86,14 +100,18 @@ TEST(EnemiesE2E, ASpikeWalksItsPatrolOnTheBoardBeforeAnySwipe) {
 
 TEST(EnemiesE2E, RunningIntoARobotsFrontLosesTheLevelAndItOpensAgain) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing";
-    // Level 41, "Minefield": the spike right of the start faces it, whatever the time.
-    WindowedGame game = OnLevel("front", 41);
+    // "Minefield": the spike right of the start faces it, whatever the time.
+    const int level = LevelNumber("e15_minefield.lvl");
+    ASSERT_GT(level, 0);
+    WindowedGame game = OnLevel("front", level);
     ASSERT_TRUE(game.ready()) << game.Log();
     ASSERT_TRUE(game.AnswerConsent()) << game.Log();
-    ASSERT_TRUE(game.WaitForLog("Top bar shows LEVEL 41", 20s)) << game.Log();
+    ASSERT_TRUE(game.WaitForLog("Top bar shows LEVEL " + std::to_string(level), 20s)) << game.Log();
     ASSERT_GT(WaitForRobots(game, 12 * 15).count, 12 * 15) << "twelve robots are drawn";
     game.Press("Right");
-    EXPECT_TRUE(game.WaitForLog("No lose screen: trying level 41 again", 10s)) << game.Log();
+    EXPECT_TRUE(
+        game.WaitForLog("No lose screen: trying level " + std::to_string(level) + " again", 10s))
+        << game.Log();
     EXPECT_TRUE(game.running());
 }
 

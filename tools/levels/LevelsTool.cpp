@@ -300,7 +300,7 @@ int WriteHints(const fs::path& assets, std::ostream& out, std::ostream& err) {
     const HintFile old = ReadHints(assets);
     HintTable table;
     bool ok = true;
-    int kept = 0;
+    int kept = 0, timed = 0;
     for (size_t i = 0; i < cat.levels.size(); ++i) {
         const CatalogueLevel& entry = cat.levels[i];
         const int number = static_cast<int>(i) + 1;
@@ -324,6 +324,7 @@ int WriteHints(const fs::path& assets, std::ostream& out, std::ostream& err) {
                 continue;
             }
             table.lines.push_back(std::move(line));
+            ++timed;
             continue;
         }
         const SolveResult solved = Solve(*entry.level);
@@ -353,8 +354,9 @@ int WriteHints(const fs::path& assets, std::ostream& out, std::ostream& err) {
         err << path.generic_string() << ": cannot write the hint table\n";
         return 1;
     }
-    out << fmt::format("{}: {} hint lines ({} kept, {} new)\n", path.generic_string(),
-                       table.lines.size(), kept, table.lines.size() - static_cast<size_t>(kept));
+    out << fmt::format("{}: {} hint lines ({} kept, {} new, {} from timed solutions)\n",
+                       path.generic_string(), table.lines.size(), kept,
+                       table.lines.size() - static_cast<size_t>(kept + timed), timed);
     return 0;
 }
 

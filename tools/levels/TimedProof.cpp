@@ -114,6 +114,13 @@ public:
     }
     int deepest() const { return deepest_; }
     bool spent() const { return out_.trials >= routeLimit_; }
+    // Seconds the chosen swipes wait beyond the earliest moment each could be made.
+    float Waited() const {
+        float sum = 0;
+        for (float w : waits_)
+            sum += w;
+        return sum;
+    }
 
     bool From(const std::vector<Direction>& route, std::vector<TimedMove>& chosen, float earliest) {
         const size_t i = chosen.size();
@@ -159,15 +166,6 @@ private:
         return true;
     }
 
-public:
-    float Waited() const {
-        float sum = 0;
-        for (float w : waits_)
-            sum += w;
-        return sum;
-    }
-
-private:
     std::vector<float> waits_;
     int routeLimit_ = 0;
     int deepest_ = 0;

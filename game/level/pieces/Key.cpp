@@ -12,7 +12,9 @@ std::vector<ParseError> KeyOutOfReach(const Level& level) {
     std::vector<ParseError> out;
     const std::vector<Cell> keys = level.CellsOf(kKey);
     if (keys.empty()) return out;
-    const std::vector<bool> reachable = ReachableCells(level);
+    // On a level with enemies, the board without them: robots never change where a slide goes.
+    const std::vector<bool> reachable =
+        ReachableCells(NeedsTimedProof(level) ? WithoutTimedPieces(level) : level);
     for (const Cell& key : keys)
         if (!reachable[static_cast<std::size_t>(level.Index(key))])
             out.push_back(level.ErrorAt(key, "no slide ever reaches the key 'K'"));

@@ -18,10 +18,11 @@ using namespace drift::levels_tool;
 namespace {
 
 // LevelNew1Script: the spike walks up its column into the corner in 1 s, waits 1 s, walks back
-// down in 1 s and waits 1 s. Sliding down the column while its front faces up is death.
+// down in 1 s and waits 1 s. Sliding down the column while its front faces up is death. The key
+// on the way is reached on the board without the robot, as the key's check asks.
 constexpr const char* kGuardHeader = "name: Guard\nscript: LevelNew1Script\nenemy: s spike up\n";
 constexpr const char* kGuardGrid = "\n#######\n"
-                                   "#@....#\n"
+                                   "#@.K..#\n"
                                    "#####.#\n"
                                    "#####.#\n"
                                    "#####.#\n"

@@ -1,6 +1,6 @@
 // Enemy levels in a real window under Xvfb: a spike robot drawn on the board walks its patrol
 // before the player has swiped (the pictures show it move), and running into a robot's front
-// loses the level, which opens again.
+// loses the level, whose lose screen opens it again.
 #include "e2e/WindowedGame.h"
 
 #include <gtest/gtest.h>
@@ -109,8 +109,13 @@ TEST(EnemiesE2E, RunningIntoARobotsFrontLosesTheLevelAndItOpensAgain) {
     ASSERT_TRUE(game.WaitForLog("Top bar shows LEVEL " + std::to_string(level), 20s)) << game.Log();
     ASSERT_GT(WaitForRobots(game, 12 * 15).count, 12 * 15) << "twelve robots are drawn";
     game.Press("Right");
-    EXPECT_TRUE(
-        game.WaitForLog("No lose screen: trying level " + std::to_string(level) + " again", 10s))
+    // The lose screen comes half a second later; its TRY AGAIN opens the level again.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            game.Click(540, 620);
+            return game.WaitForLog("Lose screen: retry level " + std::to_string(level), 500ms);
+        },
+        15s))
         << game.Log();
     EXPECT_TRUE(game.running());
 }

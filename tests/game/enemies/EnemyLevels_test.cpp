@@ -1,13 +1,15 @@
-// Enemy levels in the whole game: death loses the level, the robots run in the lobby and stop
-// while the game is paused, and their move loop follows them.
+// Enemy levels in the whole game: death loses the level (the lose screen retries it), the
+// robots run in the lobby and stop while the game is paused, and their move loop follows them.
 #include "support/GameHarness.h"
 
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Button.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/enemies/MovingSpikeEnemy.h"
+#include "game/ui/UiLose.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +31,7 @@ LevelManager* Level(GameHarness& game) {
 
 } // namespace
 
-TEST(EnemyLevels, RunningIntoAFrontLosesTheLevelAndTheGameOpensItAgain) {
+TEST(EnemyLevels, RunningIntoAFrontLosesTheLevelAndTheLoseScreenOpensItAgain) {
     GameHarness game(OneLevel("name: Front\nscript: LevelNew5Script\nenemy: a spike left\n"
                               "enemy: b spike left\n\n"
                               "#######\n"
@@ -43,9 +45,10 @@ TEST(EnemyLevels, RunningIntoAFrontLosesTheLevelAndTheGameOpensItAgain) {
     ASSERT_TRUE(game.StepUntil([&] { return Level(game)->Result == LevelResult::Lose; }, 60));
     EXPECT_TRUE(
         game.StepUntil([&] { return game.state() == static_cast<int>(GameState::END_GAME); }, 60));
-    ASSERT_TRUE(game.StepUntil(
-        [&] { return Log::Contains(LogLevel::Info, "No lose screen: trying level 1 again"); },
-        200));
+    auto* lose = game.Find<UiLose>();
+    ASSERT_NE(lose, nullptr);
+    ASSERT_TRUE(game.StepUntil([&] { return lose->IsShow(); }, 60)) << "the lose screen is up";
+    ASSERT_TRUE(game.TapObject(lose->btnRetry->gameObject()));
     ASSERT_TRUE(game.WaitForLobby());
     EXPECT_EQ(Level(game)->Result, LevelResult::NotDecided) << "a fresh scene of the level";
 }

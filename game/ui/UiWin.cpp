@@ -246,13 +246,20 @@ UiWin* UiWin::Build(drift::GameObject& canvas) {
     win->txtProcessReward =
         Label(track, "TxtProcessReward", {{0.5f, 0.5f}, {0, 2}, {640, 76}}, "0%", 54, kWhite);
 
-    // Three times the coins for a video, or the coins as they are.
+    // Three times the coins for a video, or the coins as they are. The coin sits at the video
+    // button's right end and its caption between the video icon and the coin, so that the coin
+    // never covers the last digit.
     drift::Text* bonus = nullptr;
     win->btnX3Coin =
-        VideoButton(root, "BtnX3Coin", {{0.5f, 0.5f}, {0, -430}, {560, 0}}, "+300", 80, &bonus);
+        VideoButton(root, "BtnX3Coin", {{0.5f, 0.5f}, {0, -430}, {560, 0}}, "+300", 72, &bonus);
     win->txtCoinBonus = bonus;
-    AddImage(Widget("IconCoin", &win->btnX3Coin->gameObject(), {{1, 0.5f}, {-95, 12}, {110, 110}}),
+    AddImage(Widget("IconCoin", &win->btnX3Coin->gameObject(), {{1, 0.5f}, {-80, 12}, {110, 110}}),
              "art/ui/coin.svg");
+    if (auto* caption = bonus->GetComponent<drift::RectTransform>()) {
+        const drift::Vec2 size = caption->sizeDelta;
+        caption->SetAnchoredPosition({22, caption->anchoredPosition().y});
+        caption->SetSize({246, size.y});
+    }
     drift::Text* collect = nullptr;
     win->btnCollectGold = WideButton(root, "BtnCollectGold", {{0.5f, 0.5f}, {0, -650}, {500, 0}},
                                      "art/ui/button_primary.svg", "COLLECT 100", 58, &collect);

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/data/PlayerDataManager.h"
@@ -14,6 +16,7 @@
 #include "game/ui/UiTop.h"
 #include "game/ui/UiWin.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -122,6 +125,33 @@ TEST_F(WinTest, TheVideoPaysThreeTimesTheCoinsOnceAndOnlyWhenItCompletes) {
     network().PayOut();
     game.Step();
     EXPECT_EQ(Gold(), 400);
+}
+
+// The video button's "+300", as the game's font draws it centred in its caption, sits between
+// the button's video icon and its coin: the coin never covers the last digit.
+TEST_F(WinTest, TheTripleCoinsCaptionFitsBetweenTheVideoIconAndTheCoin) {
+    Win();
+    auto bounds = [](const drift::GameObject* object) {
+        auto* rect = object ? object->GetComponent<drift::RectTransform>() : nullptr;
+        return rect ? rect->CanvasBounds() : drift::Rect{};
+    };
+    const drift::GameObject& button = win->btnX3Coin->gameObject();
+    const drift::Rect video = bounds(button.FindChild("IconVideo"));
+    const drift::Rect coin = bounds(button.FindChild("IconCoin"));
+    const drift::Text& caption = *win->txtCoinBonus;
+    ASSERT_GT(video.width, 0);
+    ASSERT_GT(coin.width, 0);
+
+    ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0) << TTF_GetError();
+    TTF_Font* font = TTF_OpenFont(drift::sdl::SdlRenderer::FontPath(caption.bold).c_str(),
+                                  static_cast<int>(caption.fontSize));
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    int width = 0, height = 0;
+    TTF_SizeUTF8(font, caption.text.c_str(), &width, &height);
+    TTF_CloseFont(font);
+    const float middle = bounds(&caption.gameObject()).center().x;
+    EXPECT_GE(middle - width / 2.0f, video.xMax()) << "over the video icon";
+    EXPECT_LE(middle + width / 2.0f, coin.x) << "under the coin";
 }
 
 TEST_F(WinTest, CoinsThatCannotBeStoredAreNotPaidAndCollectStays) {

@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdint>
-#include <cstdlib>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -18,21 +16,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using namespace drift::test::e2e;
-
-// The close button's corner of a full-screen advert: the close button's coral once the
-// countdown is over, the grey skip button of a rewarded video before.
-constexpr float kCloseX = 1080 - 90 - 35, kCloseY = 1920 - 90;
-bool IsCoral(std::uint32_t rgb) {
-    return (rgb >> 16) > 200 && ((rgb >> 8) & 0xFF) < 140 && (rgb & 0xFF) < 140;
-}
-// Within a small distance of a colour of the art, per channel.
-bool IsNear(std::uint32_t rgb, std::uint32_t art) {
-    for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((rgb >> shift) & 0xFF) -
-                     static_cast<int>((art >> shift) & 0xFF)) > 40)
-            return false;
-    return true;
-}
 
 TEST(LobbyE2E, PlaysTheFirstLevelThenWatchesTheGiftVideoToTheEndForItsPayout) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing";
@@ -43,15 +26,7 @@ TEST(LobbyE2E, PlaysTheFirstLevelThenWatchesTheGiftVideoToTheEndForItsPayout) {
     ASSERT_TRUE(game.AnswerConsent()) << game.Log();
     // The app-open advert shows as soon as it has loaded after launch; its close button comes
     // after the countdown and lets the player into the game.
-    ASSERT_TRUE(game.WaitForLog("Desktop app-open advert '' shown", 10s)) << game.Log();
-    std::this_thread::sleep_for(3000ms);
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            game.Click(1080 - 90, 1920 - 90); // does nothing until the countdown is over
-            return game.WaitForLog("Game resumed after the advert", 500ms);
-        },
-        15s))
-        << game.Log();
+    ASSERT_TRUE(game.CloseLaunchAdvert()) << game.Log();
 
     ASSERT_TRUE(game.WaitForLog("Top bar shows LEVEL 1", 30s)) << game.Log();
     ASSERT_TRUE(game.WaitForLog("Start overlay hidden", 10s)) << game.Log();
@@ -59,11 +34,7 @@ TEST(LobbyE2E, PlaysTheFirstLevelThenWatchesTheGiftVideoToTheEndForItsPayout) {
     std::this_thread::sleep_for(200ms);
 
     // The play area covers the middle of the screen; the first level is one slide up.
-    game.Click(540, 960);
-    ASSERT_TRUE(game.WaitForLog("Lobby: play level 1", 5s)) << game.Log();
-    std::this_thread::sleep_for(300ms);
-    game.DragUp(540, 1920 * 0.3f, 1920 * 0.6f);
-    ASSERT_TRUE(game.WaitForLog("Win screen with 100 coins", 10s)) << game.Log();
+    ASSERT_TRUE(game.WinTheFirstLevel()) << game.Log();
 
     // The win screen as the player sees it: the upper faces of the green collect button and of
     // the orange video button, above their captions.
@@ -83,22 +54,11 @@ TEST(LobbyE2E, PlaysTheFirstLevelThenWatchesTheGiftVideoToTheEndForItsPayout) {
 
     // The gift: a rewarded video over the game, which only pays once watched to the end.
     game.Click(950, 1280);
-    ASSERT_TRUE(game.WaitForLog("Desktop rewarded video 'video_reward_gift_box' shown", 10s))
-        << game.Log();
-    std::this_thread::sleep_for(500ms);
-    auto during = game.PixelAt(kCloseX, kCloseY);
-    ASSERT_TRUE(during) << "no screenshot";
-    EXPECT_FALSE(IsCoral(*during)) << std::hex << *during << ": no close button yet";
-    EXPECT_FALSE(game.LogHas("Gift: "));
-    ASSERT_TRUE(game.WaitForLog("Desktop rewarded video 'video_reward_gift_box' paid out", 5s))
-        << game.Log();
-    std::this_thread::sleep_for(300ms);
-    auto after = game.PixelAt(kCloseX, kCloseY);
-    ASSERT_TRUE(after) << "no screenshot";
-    EXPECT_TRUE(IsCoral(*after)) << std::hex << *after << ": the close button is up";
-    game.Click(1080 - 90, 1920 - 90);
+    const std::string watched = game.WatchRewardedVideo("video_reward_gift_box", [&] {
+        EXPECT_FALSE(game.LogHas("Gift: ")) << "paid during the countdown";
+    });
+    EXPECT_EQ(watched, "") << game.Log();
     EXPECT_TRUE(game.WaitForLog("Gift: ", 5s)) << game.Log();
-    EXPECT_TRUE(game.WaitForLog("Game resumed after the advert", 5s)) << game.Log();
     EXPECT_TRUE(game.running());
 }
 

@@ -1,10 +1,16 @@
 #pragma once
 // The game in a real window under Xvfb, driven with xdotool, for the end-to-end tests: a child
 // process per program, a display of its own, the window's size, clicks and drags at points of
-// the 1080 x 1920 reference canvas, the game's log and pictures of the window.
+// the 1080 x 1920 reference canvas, the game's log and pictures of the window, colours and
+// numbers read off those pictures, and the steps several tests share (the consent, the launch
+// advert, the first level's win, a rewarded video watched to its end).
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
+#include "engine/sdl/SdlRenderer.h"
+
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -114,6 +120,136 @@ inline int FreeDisplay() {
             !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
             return n;
     return -1;
+}
+
+// The close button's coral, unlike the grey of a rewarded video's skip button.
+inline bool IsCoral(std::uint32_t rgb) {
+    return (rgb >> 16) > 200 && ((rgb >> 8) & 0xFF) < 140 && (rgb & 0xFF) < 140;
+}
+// Within a small distance of a colour of the art, per channel.
+inline bool IsNear(std::uint32_t rgb, std::uint32_t art) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((rgb >> shift) & 0xFF) -
+                     static_cast<int>((art >> shift) & 0xFF)) > 40)
+            return false;
+    return true;
+}
+
+inline std::string Hex(std::uint32_t rgb) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06x", static_cast<unsigned>(rgb));
+    return text;
+}
+
+// A picture's pixels in one known format (0xRRGGBB), freed with it.
+struct Rgb {
+    explicit Rgb(SDL_Surface* picture)
+        : surface(picture ? SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGB888, 0)
+                          : nullptr) {}
+    ~Rgb() { SDL_FreeSurface(surface); }
+    Rgb(const Rgb&) = delete;
+    Rgb& operator=(const Rgb&) = delete;
+    std::uint32_t At(int x, int y) const {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+    }
+    SDL_Surface* surface;
+};
+
+// A glyph as a mask of inked pixels in its own box.
+struct InkMask {
+    int w = 0, h = 0;
+    std::vector<bool> ink;
+    bool At(int x, int y) const { return ink[static_cast<std::size_t>(y * w + x)]; }
+    // Agreement with another mask sampled onto this one's box: inked in both over inked in
+    // either.
+    double Overlap(const InkMask& other) const {
+        int both = 0, either = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool a = At(x, y), b = other.At(x * other.w / w, y * other.h / h);
+                both += a && b;
+                either += a || b;
+            }
+        return either ? static_cast<double>(both) / either : 0;
+    }
+};
+
+// The inked box of `inked(x, y)` over [x0, x1) x [y0, y1), cut out as a mask.
+template <class F> InkMask CutInk(int x0, int y0, int x1, int y1, F inked) {
+    int left = x1, right = x0 - 1, top = y1, bottom = y0 - 1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (inked(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    InkMask mask;
+    if (right < left) return mask;
+    mask.w = right - left + 1, mask.h = bottom - top + 1;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            mask.ink.push_back(inked(x, y));
+    return mask;
+}
+
+// Reads the number drawn in dark ink on a light ground inside a canvas rectangle of a picture,
+// the way the game draws it (its bold font): each glyph, a run of inked columns, is matched
+// against the ten digits rendered with that font and scaled to the glyph's box. Empty when
+// nothing is inked there or the font is missing.
+inline std::string ReadNumber(SDL_Surface* picture, float canvasLeft, float canvasBottom,
+                              float canvasRight, float canvasTop) {
+    if (!picture || (!TTF_WasInit() && TTF_Init() != 0)) return "";
+    TTF_Font* font = TTF_OpenFont(drift::sdl::SdlRenderer::FontPath(true).c_str(), 96);
+    if (!font) return "";
+    std::vector<InkMask> digits;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const char text[2] = {digit, 0};
+        SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, text, SDL_Color{0, 0, 0, 255});
+        // Black on nothing: the blended glyph's coverage is in its alpha.
+        SDL_Surface* a =
+            drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (a)
+            digits.push_back(CutInk(0, 0, a->w, a->h, [a](int x, int y) {
+                const auto* row = static_cast<const std::uint8_t*>(a->pixels) + y * a->pitch;
+                return (reinterpret_cast<const std::uint32_t*>(row)[x] >> 24) > 128;
+            }));
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(drawn);
+    }
+    TTF_CloseFont(font);
+
+    Rgb rgb(picture);
+    if (!rgb.surface || digits.size() != 10) return "";
+    const int w = rgb.surface->w, h = rgb.surface->h;
+    const int x0 = std::clamp(static_cast<int>(canvasLeft / 1080 * w), 0, w);
+    const int x1 = std::clamp(static_cast<int>(canvasRight / 1080 * w), 0, w);
+    const int y0 = std::clamp(static_cast<int>((1920 - canvasTop) / 1920 * h), 0, h);
+    const int y1 = std::clamp(static_cast<int>((1920 - canvasBottom) / 1920 * h), 0, h);
+    auto inked = [&](int x, int y) {
+        const std::uint32_t c = rgb.At(x, y);
+        return 0.3 * (c >> 16) + 0.59 * ((c >> 8) & 0xFF) + 0.11 * (c & 0xFF) < 110;
+    };
+    auto columnInked = [&](int x) {
+        for (int y = y0; y < y1; ++y)
+            if (inked(x, y)) return true;
+        return false;
+    };
+    std::string number;
+    for (int x = x0; x < x1; ++x) {
+        if (!columnInked(x)) continue;
+        const int begin = x;
+        while (x < x1 && columnInked(x))
+            ++x;
+        const InkMask glyph = CutInk(begin, y0, x, y1, inked);
+        double best = -1;
+        char read = '?';
+        for (int d = 0; d < 10; ++d)
+            if (const double score = glyph.Overlap(digits[d]); score > best)
+                best = score, read = static_cast<char>('0' + d);
+        number += read;
+    }
+    return number;
 }
 
 // The game in a window on its own Xvfb display, driven with xdotool; canvas points (1080 x 1920,
@@ -244,12 +380,18 @@ public:
     std::optional<std::uint32_t> PixelAt(float canvasX, float canvasY) const {
         SDL_Surface* loaded = FreshPicture();
         if (!loaded) return std::nullopt;
-        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+        const Rgb rgb(loaded);
         SDL_FreeSurface(loaded);
-        if (!rgb) return std::nullopt;
-        const std::uint32_t pixel = PixelOf(*rgb, canvasX, canvasY);
-        SDL_FreeSurface(rgb);
-        return pixel;
+        if (!rgb.surface) return std::nullopt;
+        return PixelOf(*rgb.surface, canvasX, canvasY);
+    }
+
+    // The number drawn in dark ink inside a canvas rectangle of a fresh picture (ReadNumber).
+    std::string NumberAt(float left, float bottom, float right, float top) const {
+        SDL_Surface* picture = FreshPicture();
+        const std::string number = ReadNumber(picture, left, bottom, right, top);
+        SDL_FreeSurface(picture);
+        return number;
     }
     // The colour at a canvas point of a picture converted to RGB888, as 0xRRGGBB.
     static std::uint32_t PixelOf(const SDL_Surface& rgb, float canvasX, float canvasY) {
@@ -275,6 +417,58 @@ public:
         }
         return false;
     }
+
+    // The app-open advert that a run with fill shows at launch: its corner is clicked until the
+    // advert has closed (a click does nothing while it counts down).
+    bool CloseLaunchAdvert() const {
+        if (!WaitForLog("Desktop app-open advert '' shown", 10s)) return false;
+        std::this_thread::sleep_for(3000ms);
+        return WaitFor(
+            [&] {
+                Click(kAdvertCornerX, kAdvertCornerY);
+                return WaitForLog("Game resumed after the advert", 500ms);
+            },
+            15s);
+    }
+
+    // From the lobby of level 1: the play area tapped, then the one slide up that wins it.
+    bool WinTheFirstLevel() const {
+        Click(540, 960);
+        if (!WaitForLog("Lobby: play level 1", 5s)) return false;
+        std::this_thread::sleep_for(300ms);
+        DragUp(540, 1920 * 0.3f, 1920 * 0.6f);
+        return WaitForLog("Win screen with 100 coins", 10s);
+    }
+
+    // Watches a rewarded video of the desktop's network under `placement` to its end: the close
+    // button is absent while it counts down (the video's grey skip button is in its corner),
+    // `duringCountdown` runs, the video pays out, the close button is there and is clicked.
+    // Returns what went wrong, empty when nothing did.
+    std::string WatchRewardedVideo(const std::string& placement,
+                                   const std::function<void()>& duringCountdown = {}) const {
+        const std::string video = "Desktop rewarded video '" + placement + "' ";
+        if (!WaitForLog(video + "shown", 10s)) return "the video did not come";
+        std::this_thread::sleep_for(500ms);
+        auto during = PixelAt(kAdvertCloseProbeX, kAdvertCornerY);
+        if (!during) return "no screenshot during the countdown";
+        if (LogHas(video + "paid out")) return "the countdown was over before its picture came";
+        if (IsCoral(*during)) return Hex(*during) + ": a close button during the countdown";
+        if (duringCountdown) duringCountdown();
+        if (!WaitForLog(video + "paid out", 15s)) return "the video did not pay out";
+        std::this_thread::sleep_for(300ms);
+        auto after = PixelAt(kAdvertCloseProbeX, kAdvertCornerY);
+        if (!after) return "no screenshot after the countdown";
+        if (!IsCoral(*after)) return Hex(*after) + ": no close button after the countdown";
+        Click(kAdvertCornerX, kAdvertCornerY);
+        if (!WaitForLog("Game resumed after the advert", 5s)) return "the advert did not close";
+        return "";
+    }
+
+    // The top right corner of a full-screen advert on the desktop's network, where its close
+    // button comes once the countdown is over; `kAdvertCloseProbeX` is a point of the close
+    // button's coral that a rewarded video's grey skip button covers before.
+    static constexpr float kAdvertCornerX = 1080 - 90, kAdvertCornerY = 1920 - 90;
+    static constexpr float kAdvertCloseProbeX = kAdvertCornerX - 35;
 
 private:
     std::string Xdo() const { return "DISPLAY=" + display_ + " xdotool "; }

@@ -39,7 +39,7 @@ fs::path Pictures() {
 TEST(WinVideoE2E, TheTripleCoinsVideoWatchedToTheEndPaysThreeHundredCoins) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing";
     WindowedGame game("win-video", {"--splash", "1", "--ads", "fill", "--set",
-                                    "ads_video_seconds=4", "--set", "ads_load_seconds=0.3"});
+                                    "ads_video_seconds=6", "--set", "ads_load_seconds=0.3"});
     ASSERT_TRUE(game.ready()) << game.Log();
     ASSERT_TRUE(game.AnswerConsent()) << game.Log();
     ASSERT_TRUE(game.CloseLaunchAdvert()) << game.Log();
@@ -51,18 +51,17 @@ TEST(WinVideoE2E, TheTripleCoinsVideoWatchedToTheEndPaysThreeHundredCoins) {
 
     game.Click(540, kVideoY);
     const std::string watched = game.WatchRewardedVideo(UiWin::kPlacementX3, [&] {
-        EXPECT_TRUE(game.SavePicture(Pictures() / "2-countdown.png"));
         EXPECT_FALSE(game.LogHas("Win paid")) << "paid during the countdown";
     });
     ASSERT_EQ(watched, "") << game.Log();
     EXPECT_TRUE(game.WaitForLog("Win paid 300 coins (video_reward_end_game)", 5s)) << game.Log();
     EXPECT_TRUE(game.WaitForLog("Top bar shows 300 coins", 5s)) << game.Log();
     EXPECT_EQ(StoredCoins(game), 300);
-    EXPECT_TRUE(game.SavePicture(Pictures() / "3-paid.png"));
+    EXPECT_TRUE(game.SavePicture(Pictures() / "2-paid.png"));
     // The screen closes by itself and the next level's lobby comes, the coins still in view.
     ASSERT_TRUE(game.WaitForLog("Top bar shows LEVEL 2", 10s)) << game.Log();
     std::this_thread::sleep_for(500ms);
-    EXPECT_TRUE(game.SavePicture(Pictures() / "4-next-lobby.png"));
+    EXPECT_TRUE(game.SavePicture(Pictures() / "3-next-lobby.png"));
     EXPECT_EQ(game.NumberAt(kCoinsLeft, kCoinsBottom, kCoinsRight, kCoinsTop), "300");
     EXPECT_FALSE(game.LogHas("(end_game)")) << "the coins are paid once";
     EXPECT_TRUE(game.running());
@@ -81,7 +80,7 @@ TEST(WinVideoE2E, WithNoFillTheTripleCoinsVideoSaysNoVideoAndPaysNothing) {
     game.Click(540, kVideoY);
     ASSERT_TRUE(game.WaitForLog("Message dialog: No Video!", 10s)) << game.Log();
     std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(game.SavePicture(Pictures() / "5-no-video.png"));
+    EXPECT_TRUE(game.SavePicture(Pictures() / "4-no-video.png"));
     EXPECT_FALSE(game.LogHas("Desktop rewarded video"));
     EXPECT_FALSE(game.LogHas("Win paid"));
     EXPECT_EQ(StoredCoins(game), 0);

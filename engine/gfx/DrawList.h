@@ -33,6 +33,9 @@ struct DrawItem {
     float angle = 0;     // degrees, clockwise on screen
     Color color = Color::White();
     bool flipX = false, flipY = false;
+    // Sprites: where the image starts inside the rectangle, in images (0..1 each way, u right,
+    // v down); the picture wraps around, so a belt scrolls by moving this.
+    Vec2 uvOffset;
     // Partial images.
     bool filled = false;
     FillMethod fillMethod = FillMethod::Horizontal;

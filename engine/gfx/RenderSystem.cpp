@@ -12,6 +12,7 @@
 #include "engine/ui/UITree.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace drift {
 
@@ -136,21 +137,29 @@ struct Emitter {
                          [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
         float pixelsPerUnit = map.viewport.height / cam.viewHeight();
         for (SpriteRenderer* s : sprites) {
-            Color color = s->color;
-            color.a *= s->opacity;
+            const Color color = s->drawnColor();
             if (color.a <= 0.001f) continue;
             const Transform& t = s->transform();
             Vec3 scale = t.lossyScale();
+            const Vec3 euler = t.eulerAngles();
+            // A turn about x or y (a coin spinning on its edge, a figure turned to face the
+            // other way) shows flat on screen as the sprite narrowed by the cosine, mirrored
+            // past 90 degrees.
+            if (euler.x != 0) scale.y *= std::cos(euler.x * kDeg2Rad);
+            if (euler.y != 0) scale.x *= std::cos(euler.y * kDeg2Rad);
             DrawItem item;
             item.kind = DrawItem::Kind::Sprite;
             item.texture = s->sprite;
             item.center = ToTarget(map.ViewportToScreen(cam.WorldToViewportPoint(t.position())));
             item.size = {s->size.x * std::abs(scale.x) * pixelsPerUnit,
                          s->size.y * std::abs(scale.y) * pixelsPerUnit};
-            item.angle = -t.eulerAngles().z;
+            item.angle = -euler.z;
             item.color = color;
             item.flipX = s->flipX != (scale.x < 0);
             item.flipY = s->flipY != (scale.y < 0);
+            // The material's offset has y up like the world; the target's rows run down.
+            const Vec2 offset = s->drawnTextureOffset();
+            item.uvOffset = {offset.x, offset.y > 0 ? 1 - offset.y : 0};
             // Cull what lies wholly outside the target.
             float r = std::max(item.size.x, item.size.y);
             if (item.center.x + r < 0 || item.center.y + r < 0 ||

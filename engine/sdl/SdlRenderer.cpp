@@ -243,7 +243,9 @@ std::optional<SdlRenderer::Quad> SdlRenderer::QuadOf(const DrawItem& item) {
     q.angle = item.angle;
     switch (item.kind) {
     case DrawItem::Kind::Sprite: {
-        if (item.filled && item.fillAmount < 1) return std::nullopt;
+        // Partial and scrolled pictures are drawn as geometry.
+        if ((item.filled && item.fillAmount < 1) || item.uvOffset.x != 0 || item.uvOffset.y != 0)
+            return std::nullopt;
         Texture* tex = Sprite(item.texture, item.size);
         if (!tex) return std::nullopt;
         q.texture = tex->texture;
@@ -293,7 +295,46 @@ void SdlRenderer::DrawSprite(const DrawItem& item) {
         if (Texture* tex = Sprite(item.texture, item.size)) DrawFilled(item, tex);
         return;
     }
+    if (item.uvOffset.x != 0 || item.uvOffset.y != 0) {
+        if (Texture* tex = Sprite(item.texture, item.size)) DrawScrolled(item, tex);
+        return;
+    }
     if (auto q = QuadOf(item)) DrawQuad(*q);
+}
+
+// The picture starts uvOffset into the rectangle and wraps around: up to four pieces, split
+// where the image's edge falls, each drawn with its part of the texture.
+void SdlRenderer::DrawScrolled(const DrawItem& item, Texture* tex) {
+    // A part of the rectangle (from..to, 0..1) and the part of the texture drawn into it.
+    struct Span {
+        float from, to, texFrom, texTo;
+    };
+    auto spans = [](float offset) {
+        const float o = offset - std::floor(offset);
+        return std::array<Span, 2>{Span{0, 1 - o, o, 1}, Span{1 - o, 1, 0, o}};
+    };
+    const SDL_Color c = ToSdl(item.color);
+    const Corners q(item);
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+    for (const Span& u : spans(item.uvOffset.x))
+        for (const Span& v : spans(item.uvOffset.y)) {
+            if (u.to <= u.from || v.to <= v.from) continue;
+            const int base = static_cast<int>(verts.size());
+            for (const auto& [right, down] : {std::pair{false, false}, std::pair{true, false},
+                                             std::pair{true, true}, std::pair{false, true}}) {
+                const float pu = right ? u.to : u.from, pv = down ? v.to : v.from;
+                verts.push_back({q.At(item.flipX ? 1 - pu : pu, item.flipY ? 1 - pv : pv), c,
+                                 {right ? u.texTo : u.texFrom, down ? v.texTo : v.texFrom}});
+            }
+            for (int i : {0, 1, 2, 0, 2, 3})
+                idx.push_back(base + i);
+        }
+    SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex->texture, 255);
+    SDL_RenderGeometry(renderer_, tex->texture, verts.data(), static_cast<int>(verts.size()),
+                       idx.data(), static_cast<int>(idx.size()));
 }
 
 void SdlRenderer::DrawRect(const DrawItem& item) {

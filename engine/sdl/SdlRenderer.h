@@ -1,7 +1,7 @@
 #pragma once
 // Draws the engine's draw lists with an SDL_Renderer: SVG and PNG sprites as textures, text with
-// SDL_ttf and the DejaVu fonts, partial images (horizontal, vertical and radial fills) as
-// textured geometry.
+// SDL_ttf and the DejaVu fonts, partial images (horizontal, vertical and radial fills) and
+// scrolled pictures as textured geometry.
 //
 // Art costs once. An image's asset name is resolved to its file once, through the asset layer,
 // and its native size is read from the file's header, never by decoding it. SVG is rasterised at
@@ -110,6 +110,7 @@ private:
     void DrawRect(const DrawItem& item);
     void DrawText(const DrawItem& item);
     void DrawFilled(const DrawItem& item, Texture* tex);
+    void DrawScrolled(const DrawItem& item, Texture* tex);
 
     SDL_Renderer* renderer_;
     bool present_;

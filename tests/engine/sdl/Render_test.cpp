@@ -2,6 +2,7 @@
 #include "support/ScratchAssets.h"
 
 #include "engine/gfx/Camera.h"
+#include "engine/gfx/Material.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/Button.h"
@@ -456,6 +457,103 @@ TEST(WindowRedraw, DrawingOnlyWhatChangedGivesTheFrameAWholeDrawingGives) {
         EXPECT_LE(differs(), 2) << what;
     }
     render.SetBackend(nullptr);
+}
+
+// Sprites of four coloured quarters, 2 x 2 units (60 pixels a unit), each drawn with what a
+// material or the object's turn asks for.
+struct QuarterCase {
+    const char* what;
+    Vec2 offset; // "_MainTex" on the sprite's material
+    Vec3 euler;  // the object's angles
+    bool flipX;
+    Rgb topLeft, topRight, bottomLeft, bottomRight;
+};
+
+TEST_F(OffscreenRender, ScrolledAndTurnedSpritesShowTheRightPartOfThePicture) {
+    assets.Write("art/quarters.svg",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" "
+                 "viewBox=\"0 0 64 64\"><rect width=\"32\" height=\"32\" fill=\"#ff0000\"/>"
+                 "<rect x=\"32\" width=\"32\" height=\"32\" fill=\"#0000ff\"/>"
+                 "<rect y=\"32\" width=\"32\" height=\"32\" fill=\"#00ff00\"/>"
+                 "<rect x=\"32\" y=\"32\" width=\"32\" height=\"32\" fill=\"#ffffff\"/></svg>");
+    const Rgb R{255, 0, 0}, B{0, 0, 255}, G{0, 255, 0}, W{255, 255, 255};
+    const QuarterCase cases[] = {
+        {"as drawn", {0, 0}, {}, false, R, B, G, W},
+        {"half an image to the side", {0.5f, 0}, {}, false, B, R, W, G},
+        {"half an image up", {0, 0.5f}, {}, false, G, W, R, B},
+        {"both ways, wrapped", {1.5f, -0.5f}, {}, false, W, G, B, R},
+        {"turned upside down, then scrolled", {0.5f, 0}, {0, 0, 180}, false, G, W, R, B},
+        {"mirrored, then scrolled", {0.5f, 0}, {}, true, R, B, G, W},
+        {"turned about y to face the other way", {0, 0}, {0, 180, 0}, false, B, R, W, G},
+    };
+    // Three to a row, from the top.
+    auto centre = [](int i) { return Vec3{1.5f + 3.0f * (i % 3), 14.0f - 3.0f * (i / 3), 0}; };
+    test::LoadScene(engine, [&] {
+        auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+        cam->backgroundColor = Color::Black();
+        cam->FitRect({0, 0, 9, 16});
+        for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+            auto* s = GameObject::Create("belt")->AddComponent<SpriteRenderer>();
+            s->transform().SetPosition(centre(i));
+            s->transform().SetEulerAngles(cases[i].euler);
+            s->sprite = "art/quarters";
+            s->size = {2, 2};
+            s->flipX = cases[i].flipX;
+            s->sharedMaterials.push_back(std::make_shared<Material>());
+            s->sharedMaterials[0]->SetTextureOffset("_MainTex", cases[i].offset);
+        }
+    });
+    engine.Step(1.0f / 60.0f);
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        const QuarterCase& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const int x = static_cast<int>(centre(i).x * 60), y = 960 - static_cast<int>(centre(i).y * 60);
+        ExpectColour(x - 30, y - 30, c.topLeft, "top left");
+        ExpectColour(x + 30, y - 30, c.topRight, "top right");
+        ExpectColour(x - 30, y + 30, c.bottomLeft, "bottom left");
+        ExpectColour(x + 30, y + 30, c.bottomRight, "bottom right");
+    }
+}
+
+TEST_F(OffscreenRender, PropertyBlocksAndMaterialsTintDimAndHideOneSprite) {
+    assets.Write("art/white.svg", test::SquareSvg("#ffffff"));
+    auto shared = std::make_shared<Material>("shared");
+    shared->SetFloat("_Brightness", 0.5f);
+    SpriteRenderer *tinted = nullptr, *hidden = nullptr;
+    test::LoadScene(engine, [&] {
+        auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+        cam->backgroundColor = Color::Black();
+        cam->FitRect({0, 0, 9, 16});
+        auto sprite = [&](Vec3 at) {
+            auto* s = GameObject::Create("s")->AddComponent<SpriteRenderer>();
+            s->transform().SetPosition(at);
+            s->sprite = "art/white";
+            s->sharedMaterials.push_back(shared);
+            return s;
+        };
+        sprite({1.5f, 1.5f, 0});
+        tinted = sprite({4.5f, 1.5f, 0});
+        hidden = sprite({7.5f, 1.5f, 0});
+        // Turned 60 degrees about y: drawn half as wide.
+        auto* turned = GameObject::Create("turned")->AddComponent<SpriteRenderer>();
+        turned->sprite = "art/white";
+        turned->transform().SetPosition({4.5f, 8.5f, 0});
+        turned->transform().SetEulerAngles({0, 60, 0});
+    });
+    MaterialPropertyBlock block;
+    block.SetColor("_Color", Color{0, 1, 1, 1});
+    block.SetFloat("_Brightness", 1);
+    tinted->SetPropertyBlock(block);
+    block.Clear();
+    block.SetFloat("_Alpha", 0);
+    hidden->SetPropertyBlock(block);
+    engine.Step(1.0f / 60.0f);
+    ExpectColour(90, 870, {128, 128, 128}, "dimmed by the shared material");
+    ExpectColour(270, 870, {0, 255, 255}, "tinted by its own block, not dimmed");
+    ExpectColour(450, 870, {0, 0, 0}, "hidden by its own block");
+    EXPECT_EQ(shared->GetFloat("_Brightness"), 0.5f) << "the shared material is untouched";
+    ExpectColour(270, 450, {255, 255, 255}, "turned sprite, middle");
+    ExpectColour(270 + 20, 450, {0, 0, 0}, "turned sprite, narrowed");
 }
 
 } // namespace

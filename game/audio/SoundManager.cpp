@@ -200,6 +200,9 @@ void SoundManager::PlaySoundRoadBlocker() {
 void SoundManager::PlaySoundEscalator() {
     PlayOneShot(soundData.slide, 0.85f);
 }
+void SoundManager::PlaySoundSpikes() {
+    PlayOneShot(soundData.spikes, 0.6f);
+}
 void SoundManager::PlaySoundHitCutObject() {
     PlayOneShot(soundData.hit_zombie, 0.5f);
 }
@@ -350,4 +353,8 @@ void SoundManager::PlayViberateHitCutObject() {
 
 void SoundManager::PlayViberateEndGame() {
     if (isViberate) drift::Vibration::Vibrate(500);
+}
+
+void SoundManager::PlayViberateSpinner(int milliseconds) {
+    if (isViberate) drift::Vibration::Vibrate(milliseconds);
 }

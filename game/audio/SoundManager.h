@@ -98,6 +98,7 @@ public:
     void PlaySoundBDGateClose();
     void PlaySoundRoadBlocker();
     void PlaySoundEscalator();
+    void PlaySoundSpikes();
     void PlaySoundHitCutObject();
     void PlaySoundPlayerDie();
     void PlaySoundRobotExplode();
@@ -124,6 +125,7 @@ public:
     // Vibration, when isViberate is set.
     void PlayViberateHitCutObject();
     void PlayViberateEndGame();
+    void PlayViberateSpinner(int milliseconds);
 
     static constexpr float kMusicFade = 1.0f;
     static constexpr float kFootStepVolume = 0.1f;

@@ -45,4 +45,13 @@ void BDGateClose() {
 void RoadBlocker() {
     if (auto* s = S()) s->PlaySoundRoadBlocker();
 }
+void Escalator() {
+    if (auto* s = S()) s->PlaySoundEscalator();
+}
+void Spikes() {
+    if (auto* s = S()) s->PlaySoundSpikes();
+}
+void VibrateSpinner(int milliseconds) {
+    if (auto* s = S()) s->PlayViberateSpinner(milliseconds);
+}
 } // namespace BoardSounds

@@ -13,4 +13,7 @@ void GoBlackHole();
 void BDGateOpen();
 void BDGateClose();
 void RoadBlocker();
+void Escalator();
+void Spikes();
+void VibrateSpinner(int milliseconds);
 } // namespace BoardSounds

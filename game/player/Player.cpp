@@ -10,6 +10,7 @@
 #include "game/board/BoardSounds.h"
 #include "game/board/LevelObjects.h"
 #include "game/board/ScoreManager.h"
+#include "game/board/Spinner.h"
 #include "game/core/GameManager.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/player/MoveHint.h"
@@ -104,8 +105,18 @@ MovingDirection Player::onSwipeDown() {
     return Launch({0, -thrust}, MovingDirection::DOWN);
 }
 
+Spinner* Player::OwnSpinner() const {
+    // Where a level gives the character a spinner it sits on one of its children; looked up
+    // at each touch, which is rare enough.
+    return gameObject().GetComponentInChildren<Spinner>();
+}
+
 void Player::SpinUp() {
-    // Spinners come with the hazards; until a level carries one there is nothing to wind up.
+    if (auto* spinner = OwnSpinner()) spinner->toIncrease();
+}
+
+void Player::SpinDown() {
+    if (auto* spinner = OwnSpinner()) spinner->toDecrease();
 }
 
 // Input cycle ---------------------------------------------------------------------------------
@@ -171,11 +182,15 @@ bool StopsTheCharacter(const GameObject& other) {
 }
 } // namespace
 
+// A dead character stays where death put it, off the board, and takes no input again,
+// whatever else it touched in the same physics step.
 void Player::OnCollisionEnter2D(const Collision2D& collision) {
+    if (isDead_) return;
     if (StopsTheCharacter(collision.gameObject())) OnSolidContact(collision);
 }
 
 void Player::OnCollisionStay2D(const Collision2D& collision) {
+    if (isDead_) return;
     const GameObject& other = collision.gameObject();
     if (StopsTheCharacter(other)) {
         OnSolidContact(collision);
@@ -220,6 +235,7 @@ Routine Player::RestoreColliderAfterHole() {
 // Death ---------------------------------------------------------------------------------------
 
 void Player::reviveAndTeleportBackToInitialPosition() {
+    isDead_ = true;
     if (auto* body = rgbd.get()) body->SetVelocity({0, 0});
     ShowExplodeVFX();
     BoardSounds::PlayerDie();

@@ -17,6 +17,7 @@ class SkeletonSkin;
 } // namespace drift
 
 class MoveHint;
+class Spinner;
 
 // The skins of the character's skeleton; the value is the equipped HAT item id.
 enum class PlayerSkins {
@@ -83,8 +84,10 @@ public:
     void HideArrowForABrief();
     void DisableArrow();
 
-    // Touch down: the spinner (where a level has one) starts its spin-up.
+    // Touch down: the spinner (where a level gives the character one) spins up; touch up:
+    // it runs down again.
     void SpinUp();
+    void SpinDown();
 
     void Awake() override;
     void Start() override;
@@ -99,6 +102,7 @@ private:
     void StopOnLastCell();
     void OnSolidContact(const drift::Collision2D& collision);
     MoveHint* ActiveHint() const;
+    Spinner* OwnSpinner() const;
     MoveHint* Hint() const;
     drift::Routine AcceptInputAfterDelay();
     drift::Routine RestoreColliderAfterHole();
@@ -106,4 +110,5 @@ private:
     // The level's hint (it may be inactive).
     mutable drift::Ref<drift::Component> hint_;
     bool hintCheckPending_ = false; // a move whose stop has not been checked against the hint
+    bool isDead_ = false;
 };

@@ -23,6 +23,11 @@ void SwipeManager::fastSwipe(Player& player) {
         player.SpinUp();
         return;
     }
+    // Without this the spinner, once wound up, would spin and buzz for the rest of the level.
+    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+        player.SpinDown();
+        return;
+    }
     if (touch.phase != TouchPhase::Moved) return;
 
     currentPosition = touch.position;

@@ -1,0 +1,86 @@
+#include "game/board/BoardEffects.h"
+
+#include "engine/core/ObjectPool.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Tween.h"
+#include "engine/gfx/ParticleSystem.h"
+#include "engine/gfx/SpriteRenderer.h"
+#include "game/board/AutoDestructor.h"
+#include "game/board/LevelObjects.h"
+
+using namespace drift;
+
+namespace {
+
+// Drawn above the pieces and the character.
+constexpr int kEffectOrder = 7;
+
+// A flash that pops out and fades each time it is switched on.
+class PopAndFade : public Behaviour {
+public:
+    float duration = 0.35f;
+    float startScale = 0.4f, endScale = 1.3f;
+
+    void OnEnable() override {
+        auto* sprite = GetComponent<SpriteRenderer>();
+        if (!sprite) return;
+        Tweens::Kill(transform());
+        Tweens::Kill(*sprite);
+        transform().SetLocalScale({startScale, startScale, 1});
+        sprite->opacity = 1;
+        Tweens::Scale(transform(), {endScale, endScale, 1}, duration).SetEase(Ease::OutCubic);
+        sprite->Fade(0, duration).SetEase(Ease::InQuad);
+    }
+};
+
+void BuildDust(GameObject& root) {
+    auto* burst = root.AddComponent<ParticleSystem>();
+    burst->sprite = "art/board/dust";
+    burst->count = 6;
+    burst->lifetime = 0.35f;
+    burst->speed = 5;
+    burst->startSize = 0.7f;
+    burst->endSize = 0.25f;
+    burst->sortingOrder = kEffectOrder;
+    root.AddComponent<AutoDestructorFX>();
+}
+
+void BuildSpikeFlash(GameObject& root) {
+    auto* sprite = root.AddComponent<SpriteRenderer>();
+    sprite->sprite = "art/board/spark";
+    sprite->size = {2.4f, 2.4f};
+    sprite->sortingOrder = kEffectOrder;
+    root.AddComponent<PopAndFade>();
+    auto* destructor = root.AddComponent<AutoDestructor>();
+    destructor->timeDestroy = 0.4f;
+}
+
+void Spawn(GameObject& anyInLevel, const char* path, Vec3 at) {
+    BoardEffects::RegisterTemplates();
+    BoardEffects::LevelPool(anyInLevel).Spawn(path, at);
+}
+
+} // namespace
+
+namespace BoardEffects {
+
+void RegisterTemplates() {
+    if (!Templates::Has(kDust)) Templates::Register(kDust, BuildDust);
+    if (!Templates::Has(kSpikeFlash)) Templates::Register(kSpikeFlash, BuildSpikeFlash);
+}
+
+ObjectPool& LevelPool(GameObject& anyInLevel) {
+    GameObject& root = LevelRootOf(anyInLevel);
+    if (auto* pool = root.GetComponentInChildren<ObjectPool>(true)) return *pool;
+    return *GameObject::Create("Pool", &root)->AddComponent<ObjectPool>();
+}
+
+void Dust(GameObject& anyInLevel, Vec3 at) {
+    Spawn(anyInLevel, kDust, at);
+}
+
+void SpikeFlash(GameObject& anyInLevel, Vec3 at) {
+    Spawn(anyInLevel, kSpikeFlash, at);
+}
+
+} // namespace BoardEffects

@@ -1,0 +1,29 @@
+#include "game/board/Jumper.h"
+
+using namespace drift;
+
+void Jumper::Awake() {
+    Transform& t = transform();
+    const Vec3 p = t.localPosition();
+    jump_ = Tweens::Sequence(*this);
+    jump_.Append(Tweens::LocalMove(t, {p.x, jumpHeight, p.z}, time).SetEase(Ease::OutCubic))
+        .Append(Tweens::LocalMove(t, {p.x, kRestHeight, p.z}, time).SetEase(Ease::InCubic))
+        .SetLoops(-1);
+    if (GameObject* s = shadow.get()) {
+        Transform& st = s->transform();
+        shadowJump_ = Tweens::Sequence(*this);
+        shadowJump_.Append(Tweens::Scale(st, shadowTopScale, time).SetEase(Ease::OutCubic))
+            .Append(Tweens::Scale(st, {1, 1, 1}, time).SetEase(Ease::InCubic))
+            .SetLoops(-1);
+    }
+}
+
+void Jumper::OnEnable() {
+    jump_.Restart();
+    shadowJump_.Restart();
+}
+
+void Jumper::OnDisable() {
+    jump_.Pause();
+    shadowJump_.Pause();
+}

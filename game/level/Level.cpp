@@ -273,7 +273,7 @@ private:
             return Fail(line, valueColumn, "bad header line: " + Quote(key) + " has no value");
 
         if (key == "name" || key == "script" || key == "tutorial" || key == "thrust" ||
-            key == "note" || key == "timed") {
+            key == "note" || key == "timed" || key == "spinner") {
             if (!singleKeys_.insert({std::string(key), line}).second)
                 return Fail(line, 1, "bad header line: " + Quote(key) + " given twice");
         }
@@ -288,6 +288,12 @@ private:
                                 " characters (it is one line in the lobby)");
             (key == "name" ? level_.name : level_.note) = std::string(s.substr(from, to - from));
             hasName_ = hasName_ || key == "name";
+            return std::nullopt;
+        }
+        if (key == "spinner") {
+            if (tokens.size() != 1 || (tokens[0].text != "true" && tokens[0].text != "false"))
+                return Fail(line, tokens[0].column, "bad header line: spinner is true or false");
+            level_.spinner = tokens[0].text == "true";
             return std::nullopt;
         }
         if (key == "script") {

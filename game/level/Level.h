@@ -93,6 +93,8 @@ struct Level {
     // One line that introduces what is new in the level, shown in the lobby; may be empty.
     std::string note;
     float thrust = 50.0f;
+    // The character carries a spinner that every touch winds up.
+    bool spinner = false;
 
     int width = 0;
     int height = 0;

@@ -1,7 +1,8 @@
 // The character ("Player"), built at its start under the level's root: a dynamic body with a
 // 0.98 circle, no friction, continuous collision. Child 0 "AnimatorHolder" (the Animator with
 // "MovingDirection" and "Speed"), child 1 "Skeleton" (SkeletonSkin), child 2 "HintArrows"
-// (Left, Right, Up, Down), child 3 "ExplodeVFX".
+// (Left, Right, Up, Down), child 3 "ExplodeVFX"; where the level says so, child 4 "Whirl", a
+// ring under the figure with the Spinner that every touch winds up.
 #include "engine/core/Object.h"
 #include "engine/gfx/Animator.h"
 #include "engine/gfx/SkeletonSkin.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "game/board/BoardPieces.h"
 #include "game/board/PieceKit.h"
+#include "game/board/Spinner.h"
 #include "game/player/Player.h"
 
 using namespace drift;
@@ -56,6 +58,12 @@ void BuildPlayer(BoardBuild& b, level::Cell c, const level::Square&) {
     GameObject* vfx = Child(object, "ExplodeVFX");
     AddSprite(*vfx, "art/board/target_broken", {2.4f, 2.4f}, kFx);
     vfx->SetActive(false);
+
+    if (b.level.spinner) {
+        GameObject* whirl = Child(object, "Whirl");
+        AddSprite(*whirl, "art/board/whirl", {2.3f, 2.3f}, kPlayer - 1);
+        whirl->AddComponent<Spinner>();
+    }
 
     auto* player = object->AddComponent<Player>();
     player->animatorHolder = holder;

@@ -63,13 +63,14 @@ TEST(Spinner, AHeldTouchWindsTheCharactersSpinnerToTopSpeedInAQuarterSecond) {
     for (const SpinCase& c : {SpinCase{"vibration on", true, 3}, SpinCase{"off", false, 0}}) {
         SCOPED_TRACE(c.what);
         test::HarnessOptions options;
-        options.levels = {{"spin.lvl", "name: Spin\n\n#####\n#@.E#\n#####\n"}};
+        options.levels = {{"spin.lvl", "name: Spin\nspinner: true\n\n#####\n#@.E#\n#####\n"}};
         test::GameHarness game(options);
         ASSERT_TRUE(game.WaitForLobby());
         SoundManager::Instance()->SettingViberation(c.vibration);
         Player& player = *game.gameManager()->CurrentLevelManager()->player;
-        GameObject& figure = player.transform().GetChild(1).gameObject();
-        auto* spinner = figure.AddComponent<Spinner>();
+        auto* spinner = player.gameObject().GetComponentInChildren<Spinner>();
+        ASSERT_NE(spinner, nullptr) << "the level gives the character a spinner";
+        GameObject& figure = spinner->gameObject();
         game.Play();
         game.Step();
 
@@ -92,7 +93,7 @@ TEST(Spinner, AHeldTouchWindsTheCharactersSpinnerToTopSpeedInAQuarterSecond) {
         if (c.vibration) {
             EXPECT_EQ(Vibration::lastDuration(), Spinner::kVibrateMilliseconds);
         }
-        EXPECT_NE(figure.transform().eulerAngles().z, 0) << "the figure turns";
+        EXPECT_NE(figure.transform().eulerAngles().z, 0) << "the whirl turns";
         EXPECT_EQ(player.transform().eulerAngles().z, 0) << "the body does not";
 
         Input::QueueTouch(0, {270, 480}, TouchPhase::Ended);

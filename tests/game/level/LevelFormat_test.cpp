@@ -27,6 +27,7 @@ TEST(LevelFormat, ReadsEveryPieceAndTheHeader) {
                               "enemy: g gun down\n"
                               "enemy: s spike right\n"
                               "timed: 6@0.50 2@1.04\n"
+                              "spinner: true\n"
                               "\n"
                               "#######\n"
                               "#@.*.$#\n"
@@ -44,9 +45,10 @@ TEST(LevelFormat, ReadsEveryPieceAndTheHeader) {
     EXPECT_FALSE(l.tutorial.targetActive);
     EXPECT_EQ(l.tutorial.score, 1);
     EXPECT_FLOAT_EQ(l.thrust, 40.0f);
+    EXPECT_TRUE(l.spinner);
     EXPECT_EQ(l.width, 7);
     EXPECT_EQ(l.height, 5);
-    EXPECT_EQ(l.gridLine, 10);
+    EXPECT_EQ(l.gridLine, 11);
     EXPECT_EQ(l.start, (Cell{1, 1}));
     EXPECT_EQ(l.exit, (Cell{5, 3}));
     EXPECT_EQ(l.CellsOf("target"), (std::vector<Cell>{{3, 1}, {3, 2}}));
@@ -160,8 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Pieces this build does not have yet are unknown, never plain floor.
         BadLevel{"UndeclaredDigit", "name: x\n\n######\n#@.1E#\n######\n", 4, 4,
                  "unknown character '1' (a letter or digit must be declared in the header)"},
-        BadLevel{"UnknownSymbol", "name: x\n\n######\n#@^.E#\n######\n", 4, 3,
-                 "unknown character '^' (no piece of this build is drawn so)"},
+        BadLevel{"UnknownSymbol", "name: x\n\n######\n#@!.E#\n######\n", 4, 3,
+                 "unknown character '!' (no piece of this build is drawn so)"},
+        // The one that leads into the circle, reading order, is the one named.
+        BadLevel{"EscalatorsInACircle", "name: x\n\n#######\n#@>.v.#\n#.^.<.#\n#....E#\n#######\n",
+                 4, 3, "round in a circle for ever (back here from line 5, column 3)"},
         BadLevel{"UndeclaredLetter", "name: x\n\n#####\n#@kE#\n#####\n", 4, 3, "must be declared"},
         BadLevel{"UnknownKey", "name: x\nportal: 1 -> 2\n\n####\n#@E#\n####\n", 2, 1,
                  "unknown key 'portal'"},
@@ -218,6 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"NoName", "thrust: 30\n\n####\n#@E#\n####\n", 1, 1, "no 'name:' line"},
         BadLevel{"KeyTwice", "name: x\nname: y\n\n####\n#@E#\n####\n", 2, 1, "given twice"},
         BadLevel{"BadThrust", "name: x\nthrust: -3\n\n####\n#@E#\n####\n", 2, 9, "positive number"},
+        BadLevel{"BadSpinner", "name: x\nspinner: yes\n\n####\n#@E#\n####\n", 2, 10,
+                 "spinner is true or false"},
         BadLevel{"MissingBlankLine", "name: x\n####\n#@E#\n####\n", 2, 1, "blank line separates"},
         BadLevel{"TextAfterGrid", "name: x\n\n####\n#@E#\n####\n\nnotes\n", 7, 1,
                  "text after the grid"},

@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Entry{"Gate", 0, "gate", "gate", Layer::OnFloor, Proof::Grid},
                     Entry{"Button", 0, "button", "button", Layer::OnFloor, Proof::Grid},
                     Entry{"Blocker", '+', "", "blocker", Layer::Ground, Proof::Grid},
-                    Entry{"PopUp", '=', "", "popup", Layer::Ground, Proof::Grid}),
+                    Entry{"PopUp", '=', "", "popup", Layer::Ground, Proof::Grid},
+                    Entry{"Spike", 'X', "", "spike", Layer::Ground, Proof::Grid},
+                    Entry{"Escalator", 'v', "", "escalator", Layer::OnFloor, Proof::Grid}),
     [](const testing::TestParamInfo<Entry>& info) { return std::string(info.param.what); });
 
 // Pieces that pair cells (a vent and its exit, a button and its gate) declare labels in their

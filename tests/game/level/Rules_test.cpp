@@ -34,6 +34,7 @@ struct SlideCase {
     const char* after; // the board drawn after the move ('O' is the open exit)
     bool won;
     const char* header = ""; // header lines for the pieces that need them
+    bool lost = false;
 };
 
 class Slides : public testing::TestWithParam<SlideCase> {};
@@ -46,6 +47,7 @@ TEST_P(Slides, EndWhereThePhysicalGameStops) {
     EXPECT_EQ(rules.Draw(s.after), c.after);
     EXPECT_EQ(s.after.won, c.won);
     EXPECT_EQ(s.doubt, "");
+    EXPECT_EQ(s.after.lost, c.lost);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,7 +110,19 @@ INSTANTIATE_TEST_SUITE_P(
         SlideCase{"APopUpGateRisesOnceLeft", "#######\n#@.=..#\n###E###\n#######\n", '6',
                   "#######\n#..#.@#\n###O###\n#######\n", false},
         SlideCase{"ABoxStopsBeforeAPopUpGate", "#######\n#@$.=.#\n###E###\n#######\n", '6',
-                  "#######\n#.@$=.#\n###O###\n#######\n", false}),
+                  "#######\n#.@$=.#\n###O###\n#######\n", false},
+        SlideCase{"SpikesKillTheCharacterThatSlidesIn", "#######\n#@..X.#\n####E##\n", '6',
+                  "#######\n#...@.#\n####O##\n", false, "", true},
+        SlideCase{"SpikesInTheNextRowAreHarmless", "######\n#@...#\n#..X.#\n####E#\n", '6',
+                  "######\n#...@#\n#..X.#\n####O#\n", false},
+        SlideCase{"SpikesStopABoxInFront", "#######\n#@$.X.#\n####E##\n", '6',
+                  "#######\n#.@$X.#\n####O##\n", false},
+        SlideCase{"AnEscalatorTurnsTheCharacterIntoItsWay", "#####\n###E#\n#...#\n#@.^#\n#####\n",
+                  '6', "#####\n###@#\n#...#\n#..^#\n#####\n", true},
+        SlideCase{"EscalatorsTurnInTurn", "#######\n#>...v#\n#^###.#\n#@##E<#\n#######\n", '8',
+                  "#######\n#>...v#\n#^###.#\n#.##@<#\n#######\n", true},
+        SlideCase{"ABlockedEscalatorKeepsTheCharacterOnIt", "######\n#@.>##\n#...E#\n######\n", '6',
+                  "######\n#..@##\n#...O#\n######\n", false}),
     [](const testing::TestParamInfo<SlideCase>& info) { return std::string(info.param.what); });
 
 TEST(Rules, ASmashedTargetNoLongerStopsABox) {
@@ -138,6 +152,21 @@ TEST(Rules, ReplayCountsBlockedMovesAndStopsAtTheWin) {
     EXPECT_TRUE(r.won);
     EXPECT_EQ(r.wonAfter, 2);
     EXPECT_EQ(r.blockedMoves, 1);
+}
+
+TEST(Rules, ACharacterAtRestOnAnEscalatorSwipesOffItLikeOffFloor) {
+    const Level level = Board("######\n#@.>##\n#...E#\n######\n");
+    const ReplayOutcome r = Rules(level).Replay(Moves("6 6 2 6"));
+    EXPECT_EQ(r.blockedMoves, 1) << "the escalator's own way is blocked";
+    EXPECT_TRUE(r.won);
+}
+
+TEST(Rules, FlagsABoxPushedOntoAnEscalator) {
+    const Level level = Board("#######\n#@$>..#\n####E##\n");
+    const ReplayOutcome r = Rules(level).Replay(Moves("6"));
+    EXPECT_EQ(r.doubtful, 1);
+    EXPECT_EQ(r.blockedMoves, 1) << "the box is not carried";
+    EXPECT_NE(r.doubt.find("onto an escalator"), std::string::npos) << r.doubt;
 }
 
 TEST(Rules, FlagsABoxPushedIntoAnotherBox) {

@@ -131,6 +131,25 @@ TEST_F(LevelsTool, CheckReportsBrokenUnsolvableAndRepeatedLevels) {
     EXPECT_NE(out.str().find("8 levels, 1 ok, 7 failed"), std::string::npos) << out.str();
 }
 
+TEST_F(LevelsTool, CheckRefusesBeltsWithABoxAndBeltsAtASpeedTheyDoNotCarry) {
+    Write("levels/levels.txt", "a.lvl\ncrate.lvl\nslow.lvl\nfast.lvl\n");
+    const std::string belt = "\n\n######\n#@.>.#\n#....#\n####E#\n";
+    Write("levels/crate.lvl", "name: Crate\n\n######\n#@.>.#\n#..$.#\n#....#\n####E#\n");
+    Write("levels/slow.lvl", "name: Slow\nthrust: 40" + belt);
+    Write("levels/fast.lvl", "name: Fast\nthrust: 99" + belt);
+    Write("hints/hints.txt", "1 8\n2 6 2\n3 6 2\n4 6 2\n");
+    EXPECT_NE(RunCheck(), 0);
+    const std::string e = err.str();
+    EXPECT_NE(e.find("levels/crate.lvl:5:4: a box in a level with escalators"), std::string::npos)
+        << e;
+    for (const char* level : {"slow", "fast"})
+        EXPECT_NE(e.find(std::string("levels/") + level +
+                         ".lvl:5:4: escalators need a thrust from 50 to below 99"),
+                  std::string::npos)
+            << e;
+    EXPECT_NE(out.str().find("4 levels, 1 ok, 3 failed"), std::string::npos) << out.str();
+}
+
 TEST_F(LevelsTool, HintsLeavesTheTableAloneWhenALevelFails) {
     Write("hints/hints.txt", "1 8\n2 4 8 6 2 6\n");
     Write("levels/b.lvl", "name: B\n\n#####\n#@.?E\n#####\n");

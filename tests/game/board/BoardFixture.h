@@ -112,13 +112,16 @@ public:
             break;
         }
     }
-    // Swipes, then steps until the character has stopped and takes input again.
+    // Swipes, then steps until the character has stopped and takes input again, or the level is
+    // won or lost.
     bool Move(MovingDirection d, int maxFrames = 300) {
         Swipe(d);
-        return StepUntil([this] { return player->isAcceptingMoveInput || won(); }, maxFrames);
+        return StepUntil([this] { return player->isAcceptingMoveInput || won() || lost(); },
+                         maxFrames);
     }
 
     bool won() const { return gate && gate->isHereAndGateOpen; }
+    bool lost() const { return score && score->checkLoseLevel(); }
     level::Cell CellOf(const Transform& t) const {
         const Vec3 p = t.position();
         return level::WorldToCell(*level_, {p.x, p.y});

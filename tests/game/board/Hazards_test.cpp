@@ -104,20 +104,20 @@ TEST(Escalators, SendTheCharacterOffAlongTheirWayAt25UnitsPerSecond) {
     }
 }
 
-TEST(Escalators, ACharacterStoppedOnABeltSwipesOffItAndABeltCarriesItIntoTheOpenExit) {
-    // Right onto the belt, which runs into the wall: it rests on the belt. Down takes it off;
-    // right and up bring it back onto a belt that runs into the exit.
+TEST(Escalators, ACharacterHeldOnABeltSwipesOffItAndABeltCarriesItIntoTheOpenExit) {
+    // Right onto the belt, which runs into the wall: it is held there. Down at once takes it
+    // off, all the way to the wall below; right and up bring it onto a belt into the exit.
     Board b("#######\n"
             "#@.>#E#\n"
             "#....^#\n"
+            "#.....#\n"
             "#######\n");
     ASSERT_TRUE(b.Move(MD::RIGHT));
     EXPECT_TRUE(AtCell(b, {3, 1}));
-    b.Step(10);
-    EXPECT_TRUE(AtCell(b, {3, 1})) << "it rests on the belt";
     ASSERT_TRUE(b.Move(MD::DOWN));
-    EXPECT_TRUE(AtCell(b, {3, 2}));
-    b.Swipe(MD::RIGHT);
+    EXPECT_TRUE(AtCell(b, {3, 3})) << "no input came back before the slide had ended";
+    ASSERT_TRUE(b.Move(MD::RIGHT));
+    b.Swipe(MD::UP);
     ASSERT_TRUE(b.StepUntil([&] { return b.level->Result == LevelResult::Win; }, 120));
 }
 

@@ -92,7 +92,14 @@ TEST(SlideRules, RandomSwipesOnEveryShippedLevelMatchTheRules) {
             level::Position expected = rules.Start();
             Board b(lvl);
             for (int move = 0; move < 60 && !expected.won; ++move) {
-                const level::Direction d = level::kDirections[random() % 4];
+                // A deadly move ends the walk, so one is taken only now and then: the walk goes
+                // on long enough to meet the level's other pieces.
+                std::vector<level::Direction> safe;
+                for (level::Direction d : level::kDirections)
+                    if (!rules.Slide(expected, d).after.lost) safe.push_back(d);
+                const level::Direction d = safe.empty() || random() % 8 == 0
+                                               ? level::kDirections[random() % 4]
+                                               : safe[random() % safe.size()];
                 level::SlideOutcome slide = rules.Slide(expected, d);
                 // The rules stop a box at another box; the game pushes a row of boxes as one.
                 // Levels never need it (their hints avoid it), so a random walk that does it ends
@@ -110,6 +117,11 @@ TEST(SlideRules, RandomSwipesOnEveryShippedLevelMatchTheRules) {
                     ASSERT_TRUE(b.won()) << where;
                     break;
                 }
+                if (expected.lost) {
+                    ASSERT_TRUE(b.lost()) << where;
+                    break;
+                }
+                ASSERT_FALSE(b.lost()) << where;
                 ASSERT_EQ(lvl.Index(b.playerCell()), expected.player) << where;
                 ASSERT_TRUE(drift::test::AtCell(b, b.playerCell())) << where;
                 ASSERT_EQ(BoxCells(b), level::pieces::BoxCells(rules, expected)) << where;

@@ -1,6 +1,6 @@
-// The first level of each family of board pieces (vents, line teleporters, buttons and gates,
-// road blockers, pop-up gates) in a real window under Xvfb, won with mouse drags that follow
-// its hint.
+// The first level of each family of board pieces (spike blocks, escalators, vents, line
+// teleporters, buttons and gates, road blockers, pop-up gates) in a real window under Xvfb, won
+// with mouse drags that follow its hint.
 #include "WindowedGame.h"
 
 #include "game/level/Catalogue.h"
@@ -67,7 +67,8 @@ TEST_P(BoardPiecesE2E, TheFamilysFirstLevelIsWonWithTheMouse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, BoardPiecesE2E,
-                         testing::Values("vent_01_first_vent.lvl", "tele_01_swirl_rows.lvl",
+                         testing::Values("027_spikes.lvl", "030_belts.lvl",
+                                         "vent_01_first_vent.lvl", "tele_01_swirl_rows.lvl",
                                          "gate_01_first_button.lvl", "block_01_road_block.lvl",
                                          "block_02_pop_up.lvl"),
                          [](const testing::TestParamInfo<const char*>& info) {

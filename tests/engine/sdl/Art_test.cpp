@@ -52,7 +52,7 @@ std::vector<std::string> RequiredArt() {
         "bdgate_open popgate_down popgate_up ");
     add("board", "robot_spike_up robot_spike_down robot_spike_left robot_spike_right "
                  "robot_face_down robot_face_up robot_face_side robot_gun gun_down gun_up gun_side "
-                 "explosion bullet_hit dust spark belt whirl ");
+                 "explosion bullet_hit dust spark belt whirl shadow ");
     add("ui", "button_primary button_secondary button_video button_disabled button_round panel "
               "popup card card_equipped coin coin_pile key key_slot video spin gear shop_bag "
               "wheel wheel_pointer gift play close lobby_background loading_cover logo "

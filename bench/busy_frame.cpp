@@ -1,6 +1,7 @@
 // One frame of the real game on the largest shipped level, headless: the character sliding from
 // wall to wall and pushing boxes, against the 16.7 ms frame budget; the same on the level with the
-// most kinds of pieces, and on the busiest levels with enemies while their timed solutions play.
+// most kinds of pieces, on the level with the most moving parts, and on the busiest levels with
+// enemies while their timed solutions play.
 #include "EnemyLevels.h"
 #include "GameBench.h"
 
@@ -105,6 +106,33 @@ void BM_BusyPiecesFrame(benchmark::State& state) {
     BusyFrames(state, game);
 }
 BENCHMARK(BM_BusyPiecesFrame)->Unit(benchmark::kMicrosecond);
+
+// The level with the most moving parts (belts carrying the character, spikes ending its runs
+// with a restart that is not timed, pots hopping).
+int MostMovingParts() {
+    const level::Catalogue catalogue = level::LoadCatalogue(bench::BuiltAssets());
+    int best = 0, parts = 0;
+    for (size_t i = 0; i < catalogue.levels.size(); ++i) {
+        const auto& e = catalogue.levels[i];
+        if (!e.level) continue;
+        const auto count = [&](std::string_view kind) {
+            return static_cast<int>(e.level->CellsOf(kind).size());
+        };
+        if (count("escalator") + count("spike") == 0) continue;
+        const int n = count("escalator") + count("spike") + count("target");
+        if (n > parts) {
+            parts = n;
+            best = static_cast<int>(i) + 1;
+        }
+    }
+    return best;
+}
+
+void BM_MovingPartsFrame(benchmark::State& state) {
+    Game game(MostMovingParts());
+    BusyFrames(state, game);
+}
+BENCHMARK(BM_MovingPartsFrame)->Unit(benchmark::kMicrosecond);
 
 // The same level with nothing moving: the player looking at the board. Bodies at rest sleep, so
 // the frame costs little more than the game's own logic, whatever the board's size.

@@ -84,52 +84,42 @@ void BM_BusyLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMicrosecond);
 
-// The level with the most kinds of pieces (vents, teleporter rows, a gate and its button, a road
-// blocker, boxes), where random swipes send the character through teleports and gates tween.
-int MostKindsOfPieces() {
+// The number (from 1) of the shipped level with the highest score, the first of equals; 0 when no
+// level scores above 0.
+template <class Score> int BestLevel(Score score) {
     const level::Catalogue catalogue = level::LoadCatalogue(bench::BuiltAssets());
-    int best = 0;
-    size_t kinds = 0;
+    int best = 0, top = 0;
     for (size_t i = 0; i < catalogue.levels.size(); ++i) {
         const auto& e = catalogue.levels[i];
-        if (!e.level || !level::Rules::WhyNotModelled(*e.level).empty()) continue;
-        if (e.level->Kinds().size() > kinds) {
-            kinds = e.level->Kinds().size();
+        if (!e.level) continue;
+        if (const int s = score(*e.level); s > top) {
+            top = s;
             best = static_cast<int>(i) + 1;
         }
     }
     return best;
 }
 
+// The level with the most kinds of pieces (vents, teleporter rows, a gate and its button, a road
+// blocker, boxes), where random swipes send the character through teleports and gates tween.
 void BM_BusyPiecesFrame(benchmark::State& state) {
-    Game game(MostKindsOfPieces());
+    Game game(BestLevel([](const level::Level& l) {
+        return level::Rules::WhyNotModelled(l).empty() ? static_cast<int>(l.Kinds().size()) : 0;
+    }));
     BusyFrames(state, game);
 }
 BENCHMARK(BM_BusyPiecesFrame)->Unit(benchmark::kMicrosecond);
 
-// The level with the most moving parts (belts carrying the character, spikes ending its runs
-// with a restart that is not timed, pots hopping).
-int MostMovingParts() {
-    const level::Catalogue catalogue = level::LoadCatalogue(bench::BuiltAssets());
-    int best = 0, parts = 0;
-    for (size_t i = 0; i < catalogue.levels.size(); ++i) {
-        const auto& e = catalogue.levels[i];
-        if (!e.level) continue;
-        const auto count = [&](std::string_view kind) {
-            return static_cast<int>(e.level->CellsOf(kind).size());
-        };
-        if (count("escalator") + count("spike") == 0) continue;
-        const int n = count("escalator") + count("spike") + count("target");
-        if (n > parts) {
-            parts = n;
-            best = static_cast<int>(i) + 1;
-        }
-    }
-    return best;
-}
-
+// The level with the most moving parts: belts carrying the character, spikes ending its runs
+// (with a restart that is not timed), pots hopping.
 void BM_MovingPartsFrame(benchmark::State& state) {
-    Game game(MostMovingParts());
+    Game game(BestLevel([](const level::Level& l) {
+        const auto count = [&](std::string_view kind) {
+            return static_cast<int>(l.CellsOf(kind).size());
+        };
+        const int hazards = count("escalator") + count("spike");
+        return hazards > 0 ? hazards + count("target") : 0;
+    }));
     BusyFrames(state, game);
 }
 BENCHMARK(BM_MovingPartsFrame)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,5 @@
-// Spikes in a real window under Xvfb: a mouse drag into them loses the level, the game opens it
-// again with its note on the lobby's card, and the hint's drags then win it.
+// Spikes in a real window under Xvfb: a mouse drag into them loses the level, the lose screen's
+// retry opens it again with its note on the lobby's card, and the hint's drags then win it.
 #include "WindowedGame.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +24,16 @@ TEST(HazardsE2E, SpikesLoseTheLevelTheLobbyShowsItsNoteAndTheHintWinsIt) {
     WindowedGame game("spikes", {"--level", "7", "--splash", "0", "--ads", "none"});
     ASSERT_TRUE(game.ready()) << game.Log();
     ASSERT_TRUE(game.AnswerConsent()) << game.Log();
-    ASSERT_TRUE(game.WaitForLog("in-game bar", 30s)) << game.Log();
+    ASSERT_TRUE(game.WaitForLog("Level 7 in play", 30s)) << game.Log();
     std::this_thread::sleep_for(300ms);
     Swipe(game, kDown);
-    ASSERT_TRUE(game.WaitForLog("No lose screen: trying level 7 again", 10s))
+    // The lose screen comes half a second after the death; its retry button is under the skip.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            game.Click(540, 620);
+            return game.WaitForLog("Lose screen: retry level 7", 1s);
+        },
+        15s))
         << "the spikes did not lose the level:\n"
         << game.Log();
 

@@ -91,15 +91,18 @@ TEST(SlideRules, RandomSwipesOnEveryShippedLevelMatchTheRules) {
         for (int walk = 0; walk < kWalksPerLevel; ++walk) {
             level::Position expected = rules.Start();
             Board b(lvl);
+            std::string played; // the walk's moves in the hint table's notation, to replay it
             for (int move = 0; move < 60 && !expected.won; ++move) {
-                // A deadly move ends the walk, so one is taken only now and then: the walk goes
-                // on long enough to meet the level's other pieces.
-                std::vector<level::Direction> safe;
-                for (level::Direction d : level::kDirections)
-                    if (!rules.Slide(expected, d).after.lost) safe.push_back(d);
-                const level::Direction d = safe.empty() || random() % 8 == 0
-                                               ? level::kDirections[random() % 4]
-                                               : safe[random() % safe.size()];
+                // A deadly move ends the walk, so one is kept only now and then and otherwise
+                // drawn again among the others: the walk goes on long enough to meet the level's
+                // other pieces.
+                level::Direction d = level::kDirections[random() % 4];
+                if (rules.Slide(expected, d).after.lost && random() % 8 != 0) {
+                    std::vector<level::Direction> safe;
+                    for (level::Direction other : level::kDirections)
+                        if (!rules.Slide(expected, other).after.lost) safe.push_back(other);
+                    if (!safe.empty()) d = safe[random() % safe.size()];
+                }
                 level::SlideOutcome slide = rules.Slide(expected, d);
                 // The rules stop a box at another box; the game pushes a row of boxes as one.
                 // Levels never need it (their hints avoid it), so a random walk that does it ends
@@ -107,12 +110,13 @@ TEST(SlideRules, RandomSwipesOnEveryShippedLevelMatchTheRules) {
                 if (!slide.doubt.empty()) break;
                 const std::string before = rules.Draw(expected);
                 expected = std::move(slide.after);
+                played += std::string(played.empty() ? "" : " ") + level::KeypadDigit(d);
                 ASSERT_TRUE(b.Move(static_cast<MovingDirection>(d)))
                     << lvl.fileName << " move " << move;
                 const std::string where = lvl.fileName + " walk " + std::to_string(walk + 1) +
                                           " after move " + std::to_string(move + 1) + " (" +
-                                          level::DirectionName(d) + ")\n" + before + "\n" +
-                                          rules.Draw(expected);
+                                          level::DirectionName(d) + "), moves " + played + "\n" +
+                                          before + "\n" + rules.Draw(expected);
                 if (expected.won) {
                     ASSERT_TRUE(b.won()) << where;
                     break;

@@ -11,6 +11,8 @@ struct State {
     std::vector<Touch> frame;
     std::vector<Key> queuedKeys;
     std::vector<Key> keys;
+    Vec2 queuedScroll;
+    Vec2 scroll;
     int width = 540;
     int height = 960;
 };
@@ -27,6 +29,9 @@ bool GetKeyDown(Key key) {
     auto& k = S().keys;
     return std::find(k.begin(), k.end(), key) != k.end();
 }
+Vec2 mouseScrollDelta() {
+    return S().scroll;
+}
 int screenWidth() { return S().width; }
 int screenHeight() { return S().height; }
 void SetScreenSize(int width, int height) {
@@ -38,6 +43,9 @@ void QueueTouch(int fingerId, Vec2 position, TouchPhase phase) {
     S().queued.push_back({fingerId, position, phase});
 }
 void QueueKey(Key key) { S().queuedKeys.push_back(key); }
+void QueueScroll(Vec2 notches) {
+    S().queuedScroll = S().queuedScroll + notches;
+}
 
 void BeginFrame() {
     State& s = S();
@@ -62,6 +70,8 @@ void BeginFrame() {
     s.frame = std::move(next);
     s.keys.swap(s.queuedKeys);
     s.queuedKeys.clear();
+    s.scroll = s.queuedScroll;
+    s.queuedScroll = {};
 }
 
 void Reset() {
@@ -70,6 +80,8 @@ void Reset() {
     s.frame.clear();
     s.queuedKeys.clear();
     s.keys.clear();
+    s.queuedScroll = {};
+    s.scroll = {};
 }
 
 } // namespace drift::Input

@@ -23,6 +23,9 @@ int touchCount();
 Touch GetTouch(int index);
 const std::vector<Touch>& touches();
 bool GetKeyDown(Key key);
+// The mouse wheel's movement this frame in notches: y up (away from the player) is positive,
+// x to the right is positive. Zero on devices without a wheel.
+Vec2 mouseScrollDelta();
 
 // Screen (window or render target) size in pixels.
 int screenWidth();
@@ -32,6 +35,7 @@ void SetScreenSize(int width, int height);
 // Queue raw input; it becomes visible at the next frame's input phase.
 void QueueTouch(int fingerId, Vec2 position, TouchPhase phase);
 void QueueKey(Key key);
+void QueueScroll(Vec2 notches);
 // Called by the engine at the start of each frame.
 void BeginFrame();
 void Reset();

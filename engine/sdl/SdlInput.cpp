@@ -72,6 +72,13 @@ bool SdlInput::Handle(const SDL_Event& e) {
         mouseDown_ = false;
         Input::QueueTouch(0, MouseToPixels(e.button.x, e.button.y), TouchPhase::Ended);
         return true;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        Input::QueueScroll(
+            {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+        return true;
+    }
     case SDL_FINGERDOWN:
         Input::QueueTouch(FingerId(e.tfinger.fingerId, true),
                           FingerToPixels(e.tfinger.x, e.tfinger.y), TouchPhase::Began);

@@ -1,8 +1,9 @@
 #pragma once
 // Turns SDL's events into the engine's input: touches in drawable pixels with the origin at the
 // bottom left, the left mouse button as finger 0, arrow keys and WASD as quick drags of a
-// synthetic finger (so the game's swipe detector sees them as swipes) plus their key, Escape (and
-// Android's back) as Key::Back. Window focus and minimising become the application pause.
+// synthetic finger (so the game's swipe detector sees them as swipes) plus their key, the mouse
+// wheel as notches (y away from the player positive), Escape (and Android's back) as Key::Back.
+// Window focus and minimising become the application pause.
 #include "engine/core/Input.h"
 
 #include <SDL.h>

@@ -1,6 +1,7 @@
 #include "engine/ui/ScrollSnap.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tween.h"
 #include "engine/gfx/RenderSystem.h"
@@ -80,6 +81,14 @@ void ScrollSnap::GoToPage(int page, bool animate) {
 }
 
 void ScrollSnap::Update() {
+    if (wheelAndKeys && !dragging_) {
+        // Wheel down or right, or the right key, turns to the next page.
+        const Vec2 wheel = Input::mouseScrollDelta();
+        const float forward = wheel.x - wheel.y + (Input::GetKeyDown(Key::Right) ? 1.0f : 0.0f) -
+                              (Input::GetKeyDown(Key::Left) ? 1.0f : 0.0f);
+        if (forward > 0) NextPage();
+        if (forward < 0) PreviousPage();
+    }
     if (!snapping_) return;
     snapElapsed_ += Engine::Get().time().unscaledDeltaTime;
     float t = std::min(1.0f, snapElapsed_ / snapDuration);

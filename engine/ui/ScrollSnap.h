@@ -4,7 +4,9 @@
 // side by side one viewport width apart (pageWidth overrides it). A drag moves the content; on
 // release a fling faster than flingSpeed turns one page in its direction, otherwise the nearest
 // page wins; the content then eases onto the page in snapDuration seconds of real time.
-// onPageChanged runs with the new page index whenever the current page changes.
+// onPageChanged runs with the new page index whenever the current page changes. A scroll view that
+// has the screen to itself can also turn its pages with the mouse wheel and the left and right
+// keys (wheelAndKeys): one page per frame that has them.
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
@@ -20,6 +22,7 @@ public:
     float snapDuration = 0.25f;
     float dragThreshold = 24; // reference pixels before a press becomes a drag
     bool layoutPages = true;  // place the pages at page * pageWidth
+    bool wheelAndKeys = false;
     Event<int> onPageChanged;
 
     int currentPage() const { return page_; }

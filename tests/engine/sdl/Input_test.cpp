@@ -168,6 +168,25 @@ TEST_F(InputMapping, EscapeIsBackF11AsksForFullscreenAndF12ForAScreenshot) {
     EXPECT_FALSE(input.Handle(repeat));
 }
 
+TEST_F(InputMapping, WheelNotchesAddUpForOneFrameAndFollowAFlippedWheel) {
+    auto wheel = [&](int x, int y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.x = x;
+        e.wheel.y = y;
+        e.wheel.direction = direction;
+        return input.Handle(e);
+    };
+    EXPECT_TRUE(wheel(0, -1));
+    EXPECT_TRUE(wheel(1, -2));
+    NextFrame();
+    EXPECT_EQ(Input::mouseScrollDelta(), (Vec2{1, -3}));
+    NextFrame();
+    EXPECT_EQ(Input::mouseScrollDelta(), (Vec2{0, 0})) << "one frame only";
+    wheel(0, 1, SDL_MOUSEWHEEL_FLIPPED);
+    NextFrame();
+    EXPECT_EQ(Input::mouseScrollDelta(), (Vec2{0, -1}));
+}
 class PauseProbe : public Behaviour {
 public:
     std::vector<bool> heard;

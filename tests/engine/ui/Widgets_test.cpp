@@ -228,6 +228,35 @@ TEST_F(Pages, PagesAreLaidOutAndGoToPageClamps) {
     EXPECT_EQ(changes, (std::vector<int>{2, 0}));
 }
 
+TEST_F(Pages, WheelAndArrowKeysTurnOnePageAFrameOnlyWhenAsked) {
+    Build();
+    auto frameWith = [&](Vec2 wheel, std::vector<Key> keys) {
+        Input::QueueScroll(wheel);
+        for (Key k : keys)
+            Input::QueueKey(k);
+        engine.Step(1.0f / 60.0f);
+    };
+    frameWith({0, -3}, {}); // three notches down in one frame
+    EXPECT_EQ(snap->currentPage(), 0) << "off by default";
+    snap->wheelAndKeys = true;
+    struct Step {
+        Vec2 wheel;
+        std::vector<Key> keys;
+        int expected;
+    };
+    const Step steps[] = {
+        {{0, -3}, {}, 1},         {{1, 0}, {}, 2}, {{0, 0}, {Key::Right}, 3}, {{0, -1}, {}, 3},
+        {{0, 0}, {Key::Left}, 2}, {{0, 2}, {}, 1}, {{0, 1}, {Key::Right}, 1},
+    };
+    for (const auto& s : steps) {
+        frameWith(s.wheel, s.keys);
+        EXPECT_EQ(snap->currentPage(), s.expected);
+    }
+    engine.StepFrames(30);
+    EXPECT_NEAR(ContentX(), -1080.0f, 0.5f);
+    EXPECT_EQ(changes, (std::vector<int>{1, 2, 3, 2, 1}));
+}
+
 TEST_F(Pages, ATapOnAPageStillClicksButADragDoesNot) {
     Build();
     snap->GoToPage(1, false);

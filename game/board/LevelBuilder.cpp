@@ -6,6 +6,7 @@
 #include "game/board/GateScript.h"
 #include "game/board/PieceKit.h"
 #include "game/board/ScoreManager.h"
+#include "game/core/CameraController.h"
 #include "game/core/LevelManager.h"
 #include "game/enemies/HintFunction.h"
 #include "game/enemies/TutorialManager.h"
@@ -104,8 +105,7 @@ GameObject* Build(const Level& level) {
     if (auto* camera = Camera::main()) {
         const float w = static_cast<float>(level.width) * drift::level::kCellSize;
         const float h = static_cast<float>(level.height) * drift::level::kCellSize;
-        // Below the top bar and above the banner.
-        camera->FitRect({-w / 2, -h / 2, w, h}, {0.04f, 0.12f, 0.92f, 0.72f}, 0.5f);
+        camera->FitRect({-w / 2, -h / 2, w, h}, kBoardPlayArea, 0.5f);
     }
     return root;
 }

@@ -274,13 +274,21 @@ UiMainLobby* UiMainLobby::Build(drift::GameObject& canvas) {
     UiLoopMotion::Add(call, UiLoopMotion::Kind::Pulse, 0.06f, 1.1f);
     lobby->btnHide = play;
 
-    lobby->btnLuckySpin =
-        IconButton(root, "BtnLuckySpin", {0, 1}, {130, -400}, "art/ui/spin.svg", "SPIN");
-    lobby->btnSkin =
-        IconButton(root, "BtnSkin", {0, 1}, {130, -640}, "art/ui/shop_bag.svg", "SHOP");
-    lobby->btnSetting =
-        IconButton(root, "BtnSetting", {1, 1}, {-130, -400}, "art/ui/gear.svg", "SETTINGS");
-    lobby->btnGift = IconButton(root, "BtnGift", {1, 1}, {-130, -640}, "art/ui/gift.svg", "GIFT");
+    // One row under the top bar, above the part of the view the board is fitted into: the lucky
+    // wheel and the shop on the left, the key strip in the middle, the settings and the gift on
+    // the right. No board reaches up to it, whatever its shape.
+    constexpr float kRowY = -235;
+    constexpr float kRowScale = 0.8f;
+    auto rowButton = [&](const char* name, drift::Vec2 anchor, float x, const char* icon,
+                         const char* caption) {
+        drift::Button* button = IconButton(root, name, anchor, {x, kRowY}, icon, caption);
+        button->transform().SetLocalScale({kRowScale, kRowScale, 1});
+        return button;
+    };
+    lobby->btnLuckySpin = rowButton("BtnLuckySpin", {0, 1}, 95, "art/ui/spin.svg", "SPIN");
+    lobby->btnSkin = rowButton("BtnSkin", {0, 1}, 260, "art/ui/shop_bag.svg", "SHOP");
+    lobby->btnSetting = rowButton("BtnSetting", {1, 1}, -260, "art/ui/gear.svg", "SETTINGS");
+    lobby->btnGift = rowButton("BtnGift", {1, 1}, -95, "art/ui/gift.svg", "GIFT");
     // The gift is paid by a video: a small video badge on its corner.
     AddImage(Widget("VideoBadge", &lobby->btnGift->gameObject(), {{1, 0}, {-6, 40}, {74, 74}}),
              "art/ui/video.svg");
@@ -296,8 +304,8 @@ UiMainLobby* UiMainLobby::Build(drift::GameObject& canvas) {
     lobby->AnimationLeft = left;
     lobby->AnimationRight = right;
 
-    // The key strip: three slots on a panel under the top bar, clear of the board.
-    GameObject* strip = Widget("KeyStrip", root, {{0.5f, 1}, {0, -250}, {400, 130}});
+    // The key strip: three slots on a panel in the middle of the row.
+    GameObject* strip = Widget("KeyStrip", root, {{0.5f, 1}, {0, kRowY - 15}, {360, 120}});
     AddImage(strip, "art/ui/panel.svg", drift::Color{1, 1, 1, 0.92f})->preserveAspect = false;
     lobby->listImgKeys = KeySlots(strip, 100, 120);
 

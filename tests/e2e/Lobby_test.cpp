@@ -53,7 +53,7 @@ TEST(LobbyE2E, PlaysTheFirstLevelThenWatchesTheGiftVideoToTheEndForItsPayout) {
     std::this_thread::sleep_for(500ms);
 
     // The gift: a rewarded video over the game, which only pays once watched to the end.
-    game.Click(950, 1280);
+    game.Click(985, 1685); // the gift, at the right end of the lobby's row
     const std::string watched = game.WatchRewardedVideo("video_reward_gift_box", [&] {
         EXPECT_FALSE(game.LogHas("Gift: ")) << "paid during the countdown";
     });
@@ -69,7 +69,7 @@ TEST(LobbyE2E, WithNoFillTheGiftSaysNoVideo) {
     ASSERT_TRUE(game.AnswerConsent()) << game.Log();
     ASSERT_TRUE(game.WaitForLog("Start overlay hidden", 30s)) << game.Log();
     std::this_thread::sleep_for(300ms);
-    game.Click(950, 1280);
+    game.Click(985, 1685); // the gift, at the right end of the lobby's row
     EXPECT_TRUE(game.WaitForLog("Message dialog: No Video!", 10s)) << game.Log();
     EXPECT_FALSE(game.LogHas("Desktop rewarded video"));
     EXPECT_FALSE(game.LogHas("app-open advert '' shown")) << "nothing fills";

@@ -14,6 +14,7 @@
 #include "game/enemies/HintFunction.h"
 #include "game/services/TavrelRemoteConfig.h"
 #include "game/ui/UIIngame.h"
+#include "game/ui/UISkinFreeTry.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiTop.h"
@@ -33,6 +34,7 @@ void GameManager::Awake() {
     if (!playerDataManager) playerDataManager = drift::FindObjectOfType<PlayerDataManager>(true);
     if (!playerDataManager) playerDataManager = gameObject().AddComponent<PlayerDataManager>();
     profile_ = std::make_unique<::Profile>(*playerDataManager);
+    UISkinFreeTry::GiveBackUndecidedTrial(*playerDataManager);
     hintTotalManager.LoadHintListFile();
     hintTotalManager.Init();
     dataLevel = playerDataManager->GetDataLevel();
@@ -350,6 +352,11 @@ void SetCoinDisplay(UiController& ui, bool active) {
     if (ui.UiTop && ui.UiTop->coinGameObject) ui.UiTop->coinGameObject->SetActive(active);
 }
 
+// The lobby has its own settings button; in play the top bar's stands in for it.
+void SetTopBarSettings(UiController& ui, bool active) {
+    if (ui.UiTop && ui.UiTop->btnSetting) ui.UiTop->btnSetting->gameObject().SetActive(active);
+}
+
 void HideBars(UiController& ui) {
     if (ui.UiTop) ui.UiTop->Show(false, true);
     ShowCanvas(ui.UIIngame, false);
@@ -361,6 +368,7 @@ void GameManager::ShowLobbyBars() {
     if (!uiController) return;
     if (uiController->UiTop) uiController->UiTop->Show(true, true);
     SetCoinDisplay(*uiController, true);
+    SetTopBarSettings(*uiController, false);
     ShowCanvas(uiController->UIIngame, false);
 }
 
@@ -378,6 +386,7 @@ void GameManager::ShowLobbyPlayArea() {
 void GameManager::ShowInGameBars(bool baitAnimation) {
     if (!uiController) return;
     SetCoinDisplay(*uiController, false);
+    SetTopBarSettings(*uiController, true);
     uiController->OpenUIIngame();
     drift::Log::Info("Level {} in play with the in-game bar", dataLevel.level);
     if (UIIngame* bar = uiController->UIIngame.get()) {
@@ -404,7 +413,21 @@ bool GameManager::ShowWinScreen(int gold) {
         HideBars(*uiController);
         uiController->OpenUiWin(gold);
     }
+    UISkinFreeTry* trial = uiController ? uiController->UISkinFreeTry.get() : nullptr;
+    if (trial && trial->isAcceptedTheReward) {
+        // The keep-it panel decides first, in the win screen's place; it brings it back.
+        if (uiController->UiWin) uiController->UiWin->Show(false, true);
+        trial->SetWatchToGetUIActive();
+        return true;
+    }
     return false;
+}
+
+void GameManager::ShowWinScreenAgain() {
+    if (uiController && uiController->UiWin)
+        uiController->UiWin->Show(true, true);
+    else
+        LoadLevel(); // no win screen to go back to: on to the next level
 }
 
 void GameManager::OpenLoading(bool isLoading) {
@@ -438,4 +461,17 @@ void GameManager::StopLoopsAndVibrateForEnd() {
 void GameManager::PlaySoundRevive() {
     if (auto* sound = SoundManager::Instance()) sound->PlaySoundRevive();
 }
-void GameManager::OfferFreeSkin() {}
+void GameManager::OfferFreeSkin() {
+    UISkinFreeTry* trial = uiController ? uiController->UISkinFreeTry.get() : nullptr;
+    if (!trial) {
+        drift::Log::Info("The free skin trial is not part of this build yet");
+        return;
+    }
+    if (!trial->RandomSkinNext()) {
+        drift::Log::Info("Every look is owned: no free skin to offer");
+        return;
+    }
+    if (trial->freeTryUI) trial->freeTryUI->SetActive(true);
+    uiController->OpenUISkinFreeTry();
+    if (auto* sound = SoundManager::Instance()) sound->PlaySoundReward();
+}

@@ -138,12 +138,16 @@ public:
     void ShowLoseScreen();
     // False unless the free skin trial was accepted (the trial then takes the win screen's place).
     bool ShowWinScreen(int gold);
+    // The win screen back as it was opened, after the trial's keep-it panel has decided; without
+    // a win screen in the build the game goes on to the next level.
+    void ShowWinScreenAgain();
     void OpenLoading(bool isLoading);
     void PlayBGM();
     void StopBGM();
     void StopSoundLoops();
     void StopLoopsAndVibrateForEnd();
     void PlaySoundRevive();
+    // The level scene's free skin offer: the trial screen with a look to try, and the reward sound.
     void OfferFreeSkin();
 
 private:

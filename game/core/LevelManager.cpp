@@ -42,7 +42,9 @@ float LevelManager::LevelTime() const {
 }
 
 void LevelManager::onUpdateInGame() {
-    if (swipeManager && player && swipeManager->gameObject().activeSelf())
+    // While the game is paused (settings, the level selector, an advert) swipes are not moves.
+    if (swipeManager && player && swipeManager->gameObject().activeSelf() &&
+        drift::Time::timeScale() > 0)
         swipeManager->fastSwipe(*player);
 
     if (scoreManager && scoreManager->checkLoseLevel() && isEndableLevel) {

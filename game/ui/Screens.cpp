@@ -2,13 +2,17 @@
 
 #include "engine/core/Templates.h"
 #include "engine/ui/Graphic.h"
+#include "game/ui/LevelPagesSelectorGroup.h"
 #include "game/ui/LoadingCover.h"
 #include "game/ui/PopUpWarningHint.h"
 #include "game/ui/PopupChestKey.h"
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/PopupRewardEndGame.h"
 #include "game/ui/UIIngame.h"
+#include "game/ui/PopupRateGame.h"
+#include "game/ui/PopupSetting.h"
 #include "game/ui/UIPopUpTop.h"
+#include "game/ui/UISkinFreeTry.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiLose.h"
 #include "game/ui/UiMainLobby.h"
@@ -25,6 +29,7 @@ namespace Screens {
 void RegisterTemplates() {
     Templates::Register(WaitingCanvas::kTemplate, WaitingCanvas::Build);
     Templates::Register(PopupDialogCanvas::kTemplate, PopupDialogCanvas::Build);
+    Templates::Register(PopupRateGame::kTemplate, PopupRateGame::Build);
 }
 
 UiController* BuildMainScreens() {
@@ -49,6 +54,11 @@ UiController* BuildMainScreens() {
     PopupChestKey* chest = PopupChestKey::Build(*popups);
     PopupRewardEndGame* reward = PopupRewardEndGame::Build(*popups);
     PopUpWarningHint* hintNotice = PopUpWarningHint::Build(*popups);
+    UISkinFreeTry* freeTry = UISkinFreeTry::Build(*popups);
+    UISetting* setting = UISetting::Build(*popups);
+    LevelPagesSelectorGroup* selector = LevelPagesSelectorGroup::Build(*popups);
+    top->levelSelector = &selector->gameObject();
+    top->levelSelectorGroups = selector;
     GameObject* loading = LoadingCover::Build(*RootCanvas("LoadingCanvas", kLoadingOrder));
 
     GameObject* controllerObject = GameObject::Create("UiController");
@@ -61,6 +71,8 @@ UiController* BuildMainScreens() {
     ui->UiWin = win;
     ui->PopupChestKey = chest;
     ui->PopupRewardEndGame = reward;
+    ui->UISkinFreeTry = freeTry;
+    ui->PopUpSettingObj = &setting->gameObject();
     ui->Loading = loading;
     return ui;
 }

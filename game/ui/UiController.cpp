@@ -5,13 +5,17 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UITree.h"
 #include "game/ads/MaxMediationController.h"
+#include "game/ui/LevelPagesSelectorGroup.h"
 #include "game/ui/LoadingCover.h"
 #include "game/ui/PopUpWarningHint.h"
 #include "game/ui/PopupAdConsent.h"
 #include "game/ui/PopupDialogCanvas.h"
+#include "game/ui/PopupRateGame.h"
+#include "game/ui/PopupSetting.h"
 #include "game/ui/UICanvasPopup.h"
 #include "game/ui/UIIngame.h"
 #include "game/ui/UiLose.h"
+#include "game/ui/UISkinFreeTry.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiTop.h"
 
@@ -110,24 +114,31 @@ void UiController::ActiveTutHand(bool isActive) {
 }
 
 void UiController::OpenSetting() {
-    if (!PopUpSettingObj) {
+    auto* setting = PopUpSettingObj ? PopUpSettingObj->GetComponent<UISetting>() : nullptr;
+    if (!setting) {
         drift::Log::Info("The settings popup is not part of this build yet");
         return;
     }
-    PopUpSettingObj->SetActive(true);
+    setting->Open();
 }
 
 void UiController::OpenLevelSelector() {
-    if (!UiTop || !UiTop->levelSelector) {
+    if (!UiTop || !UiTop->levelSelectorGroups) {
         drift::Log::Info("The level selector is not part of this build yet");
         return;
     }
-    UiTop->levelSelector->SetActive(true);
+    UiTop->levelSelectorGroups->Open();
 }
 
 bool UiController::CloseTopPopup() {
     if (auto* dialog = drift::FindObjectOfType<PopupDialogCanvas>(); dialog && dialog->isShow()) {
         dialog->Hide();
+        return true;
+    }
+    // The rating popup has a canvas of its own above the other popups; under the waiting
+    // overlay of its review flow it stays.
+    if (auto* rate = drift::FindObjectOfType<::PopupRateGame>(); rate && rate->isShow()) {
+        if (!rate->IsReviewRunning()) rate->HideNoThanks();
         return true;
     }
     // The front-most popup is the last one the canvases draw.
@@ -139,7 +150,13 @@ bool UiController::CloseTopPopup() {
                                    if (popup->IsShow()) top = popup;
                            });
     }
-    if (!top) return false;
-    top->OnBackPressed();
-    return true;
+    if (top) {
+        top->OnBackPressed();
+        return true;
+    }
+    if (UiTop && UiTop->levelSelectorGroups && UiTop->levelSelectorGroups->IsOpen()) {
+        UiTop->levelSelectorGroups->OnClickClose();
+        return true;
+    }
+    return false;
 }

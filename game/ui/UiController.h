@@ -12,6 +12,7 @@
 class PopUpWarningHint;
 class UIIngame;
 class UiLose;
+class UISkinFreeTry;
 class UiMainLobby;
 class UiTop;
 
@@ -47,7 +48,7 @@ public:
     drift::Ref<UICanvas> UiWin; // an IUiWinScreen
     drift::Ref<UICanvas> ShopCharater;
     drift::Ref<::UiTop> UiTop;
-    drift::Ref<UICanvas> UISkinFreeTry;
+    drift::Ref<::UISkinFreeTry> UISkinFreeTry;
     drift::Ref<drift::GameObject> PopUpSettingObj;
     drift::Ref<UICanvas> PopupRewardEndGame; // an IPopupRewardScreen
     drift::Ref<UICanvas> PopupChestKey;      // an IPopupChestKeyScreen
@@ -90,8 +91,8 @@ public:
     void OpenSetting();
     void OpenLevelSelector();
 
-    // What Escape closes now: the message dialog, else the front-most shown popup. False when
-    // nothing was open.
+    // What Escape closes now: the message dialog, else the rating popup, else the front-most
+    // shown popup, else the level selector. False when nothing was open.
     bool CloseTopPopup();
 
 private:

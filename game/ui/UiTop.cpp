@@ -4,6 +4,7 @@
 #include "game/core/GameManager.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
+#include "game/ui/LevelPagesSelectorGroup.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiSound.h"
@@ -69,7 +70,11 @@ void UiTop::DisableUILevel() {
 }
 
 void UiTop::CloseLevelSelector() {
-    if (levelSelector) levelSelector->SetActive(false);
+    // Through the selector, which resumes the game it paused.
+    if (levelSelectorGroups)
+        levelSelectorGroups->Close();
+    else if (levelSelector)
+        levelSelector->SetActive(false);
 }
 
 void UiTop::SetTextCoin(int coin) {
@@ -195,7 +200,7 @@ UiTop* UiTop::Build(drift::GameObject& canvas) {
         AddImage(tile, "", kCream)->preserveAspect = false;
     }
 
-    // The settings of the top bar: the lobby has its own button, so this one starts hidden.
+    // The settings of the top bar, shown in play: the lobby has its own button.
     top->btnSetting = MakeButton(root, "BtnSetting", {{1, 1}, {-180, -40}, {120, 122}, {1, 1}},
                                  "art/ui/button_round.svg");
     AddImage(Widget("Icon", &top->btnSetting->gameObject(), {{0.5f, 0.5f}, {0, 6}, {78, 78}}),

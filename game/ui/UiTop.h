@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+class LevelPagesSelectorGroup;
 class PlayerDataManager;
 
 class UiTop : public UICanvas {
@@ -26,7 +27,7 @@ public:
     drift::Ref<drift::Text> textLevel;
     drift::Ref<drift::Button> btnSelectLevel;
     drift::Ref<drift::GameObject> levelSelector;
-    drift::Ref<drift::Behaviour> levelSelectorGroups; // the selector's page controller
+    drift::Ref<LevelPagesSelectorGroup> levelSelectorGroups; // the selector's page controller
     drift::Ref<drift::GameObject> coinGameObject;
 
     static constexpr float kCoinCountSeconds = 0.3f;

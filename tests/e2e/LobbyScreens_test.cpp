@@ -6,8 +6,13 @@
 #include "engine/gfx/Layout.h"
 #include "engine/sdl/DesktopRunner.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
 #include "game/data/Profile.h"
+#include "game/ui/LevelPagesSelectorGroup.h"
 #include "game/ui/PopupDialogCanvas.h"
+#include "game/ui/PopupRateGame.h"
+#include "game/ui/PopupSetting.h"
+#include "game/ui/UISkinFreeTry.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiTop.h"
@@ -117,6 +122,62 @@ TEST_F(ScreensPictureTest, ANewKeySlidesTheTopBarsKeyStripIntoView) {
     EXPECT_GT(panel.r, 220) << "the strip's cream panel is in view";
     EXPECT_GT(panel.r - panel.b, 15);
     EXPECT_LT(sky.r - sky.b, 0) << "before it, the sky";
+}
+
+// The selector, the settings, the rating and the skin trial, each drawn in front of the lobby
+// with its own look where the probe falls.
+TEST_F(ScreensPictureTest, SelectorSettingsRatingAndTrialAreDrawnInFront) {
+    UiController* ui = UiController::Main();
+    auto centreOf = [](drift::GameObject& widget) {
+        return widget.GetComponent<drift::RectTransform>()->CanvasBounds().center();
+    };
+    auto isOrange = [](Pixel p) { return p.r > 220 && p.g > 120 && p.g < 190 && p.b < 110; };
+    auto isCream = [](Pixel p) { return p.r > 230 && p.g > 220 && p.b > 190; };
+
+    ui->OpenLevelSelector();
+    game.Step();
+    LevelSelectorButton* first = ui->UiTop->levelSelectorGroups->buttonsScripts[0].get();
+    LevelSelectorButton* second = ui->UiTop->levelSelectorGroups->buttonsScripts[1].get();
+    Picture selector(Shoot("selector"));
+    ASSERT_TRUE(selector.ok());
+    // Off the number, on each tile's face.
+    const drift::Vec2 face{0, -62};
+    EXPECT_TRUE(isOrange(selector.At(centreOf(first->gameObject()) + face)))
+        << "the current level's round orange tile";
+    EXPECT_FALSE(isOrange(selector.At(centreOf(second->gameObject()) + face)))
+        << "a locked level's tile";
+    ui->UiTop->CloseLevelSelector();
+
+    ui->OpenSetting();
+    game.Step();
+    auto* setting = ui->PopUpSettingObj->GetComponent<UISetting>();
+    Picture settings(Shoot("settings"));
+    ASSERT_TRUE(settings.ok());
+    const Pixel knob = settings.At(centreOf(setting->btnMusic->gameObject()) + drift::Vec2{50, 0});
+    EXPECT_GT(Brightness(knob), 700) << "music on: the white knob on the right";
+    setting->Close();
+
+    PopupRateGame::Instance()->Show();
+    PopupRateGame::Instance()->ChooseStar(3);
+    game.Step();
+    Picture rating(Shoot("rating"));
+    ASSERT_TRUE(rating.ok());
+    auto starAt = [&](int i) {
+        return rating.At(centreOf(PopupRateGame::Instance()->listBtnStar[i]->gameObject()));
+    };
+    EXPECT_GT(starAt(2).r - starAt(2).b, 150) << "the third star full (yellow)";
+    EXPECT_TRUE(isCream(starAt(3))) << "the fourth empty";
+    PopupRateGame::Instance()->HideNoThanks();
+
+    auto* trial = ui->UISkinFreeTry.get();
+    ASSERT_TRUE(trial->RandomSkinNext());
+    trial->freeTryUI->SetActive(true);
+    ui->OpenUISkinFreeTry();
+    game.Step();
+    Picture offer(Shoot("free-skin"));
+    ASSERT_TRUE(offer.ok());
+    EXPECT_GT(offer.At(centreOf(trial->btnNice->gameObject()) + drift::Vec2{0, 40}).g, 180)
+        << "the green NICE! button";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdConsent.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
 #include "game/core/OnApplicationStart.h"
 #include "game/data/ProgressSaveLoad.h"
 #include "game/ui/UiController.h"
@@ -37,6 +38,14 @@ fs::path MakeScratchFolder() {
 
 fs::path GameHarness::SourceAssets() {
     return DRIFT_SOURCE_ASSETS;
+}
+
+HarnessOptions SmallLevels(int count) {
+    HarnessOptions options;
+    for (int i = 1; i <= count; ++i)
+        options.levels.push_back({"l" + std::to_string(i) + ".lvl",
+                                  "name: L" + std::to_string(i) + "\n\n#####\n#@.*#\n###E#\n"});
+    return options;
 }
 
 GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) {
@@ -111,6 +120,18 @@ void GameHarness::Install() {
     installed_ = true;
 }
 
+void GameHarness::Restart() {
+    engine_.reset();
+    ProgressSaveLoad::Reset();
+    Settings::ResetMain();
+    OnApplicationStart::ResetForTests();
+    Input::Reset();
+    fakes_ = std::make_unique<platform::FakeServices>();
+    engine_ = std::make_unique<Engine>();
+    installed_ = false;
+    Install();
+}
+
 void GameHarness::Step(int frames) {
     for (int i = 0; i < frames; ++i)
         engine_->Step(kFrame);
@@ -157,6 +178,14 @@ void GameHarness::Play() {
     else
         gm->StartCurrentLevel();
     Step();
+}
+
+bool GameHarness::Finish(LevelResult result) {
+    Play();
+    GameManager* gm = GameManager::Instance;
+    if (!gm || !gm->CurrentLevelManager()) return false;
+    gm->CurrentLevelManager()->EndGame(result);
+    return StepUntil([this] { return state() == static_cast<int>(GameState::END_GAME); }, 120);
 }
 
 void GameHarness::Swipe(Vec2 delta) {

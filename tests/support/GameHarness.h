@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/Game.h"
+#include "game/core/Types.h"
 #include "platform/FakeServices.h"
 
 #include <cstdint>
@@ -54,6 +55,9 @@ struct HarnessOptions {
     bool askAdConsent = false;
 };
 
+// A build of `count` one-slide levels named L1, L2 ...: the character, a target and the exit.
+HarnessOptions SmallLevels(int count);
+
 class GameHarness {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -74,6 +78,9 @@ public:
 
     // Installs the game (build list, start-up hook, main scene load) when the options deferred it.
     void Install();
+    // Quits the game (the engine and the stores closed, as at exit) and starts it again on the
+    // same data folder, with fresh fakes: what a player sees after closing and reopening it.
+    void Restart();
     bool installed() const { return installed_; }
 
     // Frames of 1/60 s of real time.
@@ -92,6 +99,9 @@ public:
     // Lobby to play through the lobby's play handler (or the game manager when there is no
     // lobby); steps a frame.
     void Play();
+    // From the lobby: plays the current level, has its level manager decide the result and
+    // steps until the end-game state; false when it never came.
+    bool Finish(LevelResult result);
 
     // A one-finger drag from the middle of the screen, delivered over a few frames. Pixels are
     // screen pixels with y growing upward.

@@ -1,0 +1,152 @@
+#include "game/ui/PopupRateGame.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameContext.h"
+#include "game/ui/PopupDialogCanvas.h"
+#include "game/ui/Screens.h"
+#include "game/ui/UIPopUpTop.h"
+#include "game/ui/UiSound.h"
+#include "game/ui/UiWidgets.h"
+#include "game/ui/WaitingCanvas.h"
+#include "platform/Services.h"
+
+bool PopupRateGame::OfferAfterWin(int displayLevel, int fromDisplayLevel) {
+    drift::Settings& settings = drift::Settings::Main();
+    if (settings.GetInt(kShowRateKey, 0) != 0 || displayLevel < fromDisplayLevel) return false;
+    // Stored before it shows, so the request is made once even if the game stops meanwhile.
+    settings.SetInt(kShowRateKey, 1);
+    PopupRateGame* popup = Instance();
+    if (!popup) return false;
+    drift::Log::Info("Rating offered at level {}", displayLevel);
+    drift::Tweens::DelayedCall(*popup, kOfferDelay, [popup] { popup->Show(); });
+    return true;
+}
+
+void PopupRateGame::Awake() {
+    Singleton<PopupRateGame>::Awake();
+    if (isDestroy) return;
+    Instance()->Init();
+    if (!isShow_) gameObject().SetActive(false);
+    if (btnConfirm) btnConfirm->onClick.AddListener(this, &PopupRateGame::Hide);
+    if (btnNothanks) btnNothanks->onClick.AddListener(this, &PopupRateGame::HideNoThanks);
+    for (std::size_t i = 0; i < listBtnStar.size(); ++i)
+        if (listBtnStar[i])
+            listBtnStar[i]->onClick.AddListener(
+                *this, [this, count = static_cast<int>(i) + 1] { ChooseStar(count); });
+}
+
+void PopupRateGame::Show() {
+    isShow_ = true;
+    star = 0;
+    for (auto& image : listImgStar)
+        if (image) image->sprite = listSprStar[0];
+    if (btnConfirm) btnConfirm->interactable = false;
+    gameObject().SetActive(true);
+}
+
+void PopupRateGame::ChooseStar(int count) {
+    star = count;
+    for (std::size_t i = 0; i < listImgStar.size(); ++i)
+        if (listImgStar[i]) listImgStar[i]->sprite = listSprStar[static_cast<int>(i) < count];
+    if (btnConfirm) btnConfirm->interactable = true;
+    UiSound::Button();
+}
+
+void PopupRateGame::Hide() {
+    if (star == 0 || reviewRunning_) return;
+    drift::Log::Info("Rating: {} stars", star);
+    if (star == 5) {
+        StartReviewFlow();
+    } else {
+        Close();
+        if (auto* dialog = PopupDialogCanvas::Instance()) dialog->Show(kThanks);
+    }
+    UiSound::Button();
+}
+
+void PopupRateGame::HideNoThanks() {
+    if (reviewRunning_) return;
+    Close();
+    UiSound::Button();
+}
+
+void PopupRateGame::Close() {
+    isShow_ = false;
+    if (IsAlive() && !gameObject().destroyRequested()) gameObject().SetActive(false);
+}
+
+void PopupRateGame::StartReviewFlow() {
+    GameContext* context = GameContext::Current();
+    drift::platform::IStore* store = context ? context->services.store.get() : nullptr;
+    if (!store) {
+        Close();
+        return;
+    }
+    reviewRunning_ = true;
+    if (auto* waiting = WaitingCanvas::Instance()) waiting->Show("", nullptr, kReviewTimeout);
+    store->RequestReviewFlow({this, &PopupRateGame::OnReviewRequested});
+}
+
+void PopupRateGame::OnReviewRequested(const drift::platform::ReviewResult& result) {
+    GameContext* context = GameContext::Current();
+    drift::platform::IStore* store = context ? context->services.store.get() : nullptr;
+    if (!result.ok || !store) {
+        drift::Log::Error("The review flow could not be requested: {}", result.error);
+        FinishReviewFlow();
+        return;
+    }
+    reviewInfo_ = result.info;
+    store->LaunchReviewFlow(*reviewInfo_,
+                            {*this, [this](const drift::platform::ReviewResult& r) {
+                                 if (!r.ok)
+                                     drift::Log::Error("The review flow could not be launched: {}",
+                                                       r.error);
+                                 reviewInfo_.reset();
+                                 FinishReviewFlow();
+                             }});
+}
+
+void PopupRateGame::FinishReviewFlow() {
+    reviewRunning_ = false;
+    if (auto* waiting = WaitingCanvas::Instance()) waiting->Hide();
+    Close();
+}
+
+void PopupRateGame::Build(drift::GameObject& root) {
+    using namespace UiWidgets;
+    root.AddComponent<drift::RectTransform>()->StretchToParent();
+    root.AddComponent<drift::Canvas>()->sortingOrder = Screens::kRateOrder;
+    root.AddComponent<UIPopUpTop>();
+    // The dim keeps taps off the screens behind; the popup closes only through its buttons.
+    AddImage(Stretched("Dim", &root), "", drift::Color{0, 0, 0, 0.65f}, true);
+    drift::GameObject* frame = Widget("Frame", &root, {{0.5f, 0.5f}, {0, 0}, {900, 980}});
+    AddImage(frame, "art/ui/popup.svg", kWhite, true)->preserveAspect = false;
+    auto* popup = root.AddComponent<PopupRateGame>();
+    Label(frame, "Title", {{0.5f, 1}, {0, -72}, {760, 110}}, "RATE DRIFT", 72, kWhite);
+    Label(frame, "Text", {{0.5f, 1}, {0, -250}, {760, 160}}, "Enjoying the game? Tap the stars!",
+          54, kInk);
+
+    drift::GameObject* stars = Widget("Stars", frame, {{0.5f, 0.5f}, {0, 20}, {800, 160}});
+    for (int i = 0; i < 5; ++i) {
+        drift::Button* button =
+            MakeButton(stars, "Star" + std::to_string(i + 1),
+                       {{0.5f, 0.5f}, {(i - 2) * 156.0f, 0}, {150, 150}}, popup->listSprStar[0]);
+        popup->listBtnStar.push_back(button);
+        popup->listImgStar.push_back(button->gameObject().GetComponent<drift::Image>());
+    }
+
+    drift::Button* confirm = MakeButton(frame, "BtnConfirm", {{0.5f, 0}, {0, 290}, {440, 150}},
+                                        "art/ui/button_primary.svg");
+    Label(&confirm->gameObject(), "Text", {{0.5f, 0.5f}, {0, 10}, {400, 100}}, "RATE", 64, kWhite);
+    confirm->interactable = false;
+    popup->btnConfirm = confirm;
+    drift::Button* noThanks = MakeButton(frame, "BtnNothanks", {{0.5f, 0}, {0, 120}, {480, 130}},
+                                         "art/ui/button_secondary.svg");
+    Label(&noThanks->gameObject(), "Text", {{0.5f, 0.5f}, {0, 8}, {440, 100}}, "NO, THANKS", 46,
+          kWhite);
+    popup->btnNothanks = noThanks;
+}

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
 #include "game/data/ProgressSaveLoad.h"
 #include "game/ui/ElementTabBottom.h"
@@ -93,6 +94,7 @@ void LevelPagesSelectorGroup::OnPageChanged(int page) {
     if (page == currentIndex) return;
     currentIndex = page;
     SetupTabBottom(currentIndex, pageCounts);
+    drift::Log::Info("Level selector page {}", currentIndex + 1);
 }
 
 bool LevelPagesSelectorGroup::IsOpen() const {
@@ -103,14 +105,17 @@ void LevelPagesSelectorGroup::Open() {
     const bool wasOpen = IsOpen();
     if (levelSelector) levelSelector->SetActive(true);
     setUpSpriteAndUnlockedLevel();
-    if (!wasOpen)
-        if (auto* gm = GameManager::Instance) gm->Pause();
+    if (wasOpen) return;
+    if (auto* gm = GameManager::Instance) gm->Pause();
+    if (GameEvents* events = GameEvents::Current()) events->screenOpened.Raise({kScreenName});
+    drift::Log::Info("Level selector opened on page {}", currentIndex + 1);
 }
 
 void LevelPagesSelectorGroup::Close() {
     if (!IsOpen()) return;
     levelSelector->SetActive(false);
     if (auto* gm = GameManager::Instance) gm->Resume();
+    if (GameEvents* events = GameEvents::Current()) events->screenClosed.Raise({kScreenName});
 }
 
 void LevelPagesSelectorGroup::OnClickClose() {
@@ -183,7 +188,7 @@ LevelSelectorButton* BuildLevelButton(drift::GameObject* page, int slot,
 LevelPagesSelectorGroup* LevelPagesSelectorGroup::Build(drift::GameObject& canvas) {
     using namespace UiWidgets;
     using drift::GameObject;
-    GameObject* root = Stretched("LevelSelector", &canvas);
+    GameObject* root = Stretched(kScreenName, &canvas);
     root->SetActive(false);
     // A backdrop that keeps taps off what is behind; only the close button closes the panel.
     AddImage(Stretched("Dim", root), "", drift::Color{0, 0, 0, 0.72f}, true);

@@ -45,6 +45,8 @@ class LevelPagesSelectorGroup : public drift::Behaviour {
 public:
     // Lays the panel out under its canvas, inactive, with one page per 20 levels of the build.
     static LevelPagesSelectorGroup* Build(drift::GameObject& canvas);
+    // The panel's object, and its name in the screen opened and closed events.
+    static constexpr const char* kScreenName = "LevelSelector";
 
     drift::Ref<drift::Button> getOutOfLevelSelect;
     drift::Ref<drift::GameObject> levelSelector; // the panel itself

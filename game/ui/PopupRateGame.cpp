@@ -1,36 +1,15 @@
 #include "game/ui/PopupRateGame.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
-#include "engine/core/Tween.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "game/core/GameContext.h"
 #include "game/ui/PopupDialogCanvas.h"
-#include "game/ui/Screens.h"
-#include "game/ui/UIPopUpTop.h"
 #include "game/ui/UiSound.h"
 #include "game/ui/UiWidgets.h"
 #include "game/ui/WaitingCanvas.h"
 #include "platform/Services.h"
 
-bool PopupRateGame::OfferAfterWin(int displayLevel, int fromDisplayLevel) {
-    drift::Settings& settings = drift::Settings::Main();
-    if (settings.GetInt(kShowRateKey, 0) != 0 || displayLevel < fromDisplayLevel) return false;
-    // Stored before it shows, so the request is made once even if the game stops meanwhile.
-    settings.SetInt(kShowRateKey, 1);
-    PopupRateGame* popup = Instance();
-    if (!popup) return false;
-    drift::Log::Info("Rating offered at level {}", displayLevel);
-    drift::Tweens::DelayedCall(*popup, kOfferDelay, [popup] { popup->Show(); });
-    return true;
-}
-
 void PopupRateGame::Awake() {
-    Singleton<PopupRateGame>::Awake();
-    if (isDestroy) return;
-    Instance()->Init();
-    if (!isShow_) gameObject().SetActive(false);
+    UICanvasPopup::Awake();
     if (btnConfirm) btnConfirm->onClick.AddListener(this, &PopupRateGame::Hide);
     if (btnNothanks) btnNothanks->onClick.AddListener(this, &PopupRateGame::HideNoThanks);
     for (std::size_t i = 0; i < listBtnStar.size(); ++i)
@@ -39,13 +18,15 @@ void PopupRateGame::Awake() {
                 *this, [this, count = static_cast<int>(i) + 1] { ChooseStar(count); });
 }
 
-void PopupRateGame::Show() {
-    isShow_ = true;
-    star = 0;
-    for (auto& image : listImgStar)
-        if (image) image->sprite = listSprStar[0];
-    if (btnConfirm) btnConfirm->interactable = false;
-    gameObject().SetActive(true);
+void PopupRateGame::Show(bool _isShown, bool isHideMain) {
+    if (_isShown && !isShow) {
+        star = 0;
+        for (auto& image : listImgStar)
+            if (image) image->sprite = listSprStar[0];
+        if (btnConfirm) btnConfirm->interactable = false;
+        drift::Log::Info("Rating popup shown");
+    }
+    UICanvasPopup::Show(_isShown, isHideMain);
 }
 
 void PopupRateGame::ChooseStar(int count) {
@@ -75,8 +56,7 @@ void PopupRateGame::HideNoThanks() {
 }
 
 void PopupRateGame::Close() {
-    isShow_ = false;
-    if (IsAlive() && !gameObject().destroyRequested()) gameObject().SetActive(false);
+    Show(false, true);
 }
 
 void PopupRateGame::StartReviewFlow() {
@@ -116,16 +96,13 @@ void PopupRateGame::FinishReviewFlow() {
     Close();
 }
 
-void PopupRateGame::Build(drift::GameObject& root) {
+PopupRateGame* PopupRateGame::Build(drift::GameObject& canvas) {
     using namespace UiWidgets;
-    root.AddComponent<drift::RectTransform>()->StretchToParent();
-    root.AddComponent<drift::Canvas>()->sortingOrder = Screens::kRateOrder;
-    root.AddComponent<UIPopUpTop>();
-    // The dim keeps taps off the screens behind; the popup closes only through its buttons.
-    AddImage(Stretched("Dim", &root), "", drift::Color{0, 0, 0, 0.65f}, true);
-    drift::GameObject* frame = Widget("Frame", &root, {{0.5f, 0.5f}, {0, 0}, {900, 980}});
+    auto* popup = ScreenRoot<PopupRateGame>(canvas, "PopupRateGame");
+    drift::GameObject* root = &popup->gameObject();
+    popup->btnBG = drift::CreateDimmedBackground(*root, 0.65f, "Dim");
+    drift::GameObject* frame = Widget("Frame", root, {{0.5f, 0.5f}, {0, 0}, {900, 980}});
     AddImage(frame, "art/ui/popup.svg", kWhite, true)->preserveAspect = false;
-    auto* popup = root.AddComponent<PopupRateGame>();
     Label(frame, "Title", {{0.5f, 1}, {0, -72}, {760, 110}}, "RATE DRIFT", 72, kWhite);
     Label(frame, "Text", {{0.5f, 1}, {0, -250}, {760, 160}}, "Enjoying the game? Tap the stars!",
           54, kInk);
@@ -149,4 +126,5 @@ void PopupRateGame::Build(drift::GameObject& root) {
     Label(&noThanks->gameObject(), "Text", {{0.5f, 0.5f}, {0, 8}, {440, 100}}, "NO, THANKS", 46,
           kWhite);
     popup->btnNothanks = noThanks;
+    return popup;
 }

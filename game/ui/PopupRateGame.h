@@ -1,37 +1,26 @@
 #pragma once
-// The one-time rating request. The win screen offers it once (OfferAfterWin); the player picks
+// The one-time rating request. The win screen offers it once (UiWin); the player picks
 // one to five stars and confirms. Five stars start the store's in-app review (ask for a review
 // flow, then launch it, under the waiting overlay); fewer stars close it and the message dialog
-// thanks the player (no feedback is sent). "NO, THANKS" and Escape close it too. A single instance
-// built from the template "Popup/PopupRateGame" and kept across scene loads.
+// thanks the player (no feedback is sent). "NO, THANKS", a tap on the dim around it and Escape
+// close it too, except while the review runs. One popup of the main scene, which lives for the
+// whole run; the screen controller opens it (UiController::OpenPopupRateGame).
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/Singleton.h"
+#include "game/ui/UICanvasPopup.h"
 #include "platform/store/StoreService.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-class PopupRateGame : public Singleton<PopupRateGame> {
+class PopupRateGame : public UICanvasPopup {
 public:
-    static constexpr const char* kTemplate = "Popup/PopupRateGame";
-    static inline const SingletonAttribute singletonAttribute{kTemplate, true};
-    // Stored 1 once the rating has been offered.
-    static constexpr const char* kShowRateKey = "showRate";
-    // The win screen offers the rating on the first win from this display level on.
-    static constexpr int kOfferFromDisplayLevel = 5;
-    static constexpr float kOfferDelay = 0.5f;
+    // Lays the popup out under the popups' canvas, inactive until offered.
+    static PopupRateGame* Build(drift::GameObject& canvas);
+
     static constexpr float kReviewTimeout = 15.0f;
     static constexpr const char* kThanks = "Thank you for rating!";
-
-    // The template's builder: lays the popup out on its root object.
-    static void Build(drift::GameObject& root);
-
-    // The win screen's request: when the rating was never offered and the level shown is at
-    // least fromDisplayLevel, stores "showRate" = 1 at once and opens the popup kOfferDelay
-    // seconds later. True when it did.
-    static bool OfferAfterWin(int displayLevel, int fromDisplayLevel = kOfferFromDisplayLevel);
 
     drift::Ref<drift::Button> btnConfirm;
     std::vector<drift::Ref<drift::Button>> listBtnStar;
@@ -41,13 +30,14 @@ public:
     drift::Ref<drift::Button> btnNothanks;
     int star = 0;
 
-    bool isShow() const { return isShow_; }
     // True from the request for a review flow until the flow has ended.
     bool IsReviewRunning() const { return reviewRunning_; }
 
     void Awake() override;
-    // Opens the popup with no star chosen.
-    void Show();
+    // Showing opens the popup with no star chosen.
+    void Show(bool _isShown, bool isHideMain = true) override;
+    void OnBackPressed() override { HideNoThanks(); }
+    void OnClickBG() override { HideNoThanks(); }
     void ChooseStar(int count);
     // The confirm action: nothing without a star; five stars start the review, fewer thank
     // the player.
@@ -60,7 +50,6 @@ private:
     void OnReviewRequested(const drift::platform::ReviewResult& result);
     void FinishReviewFlow();
 
-    bool isShow_ = false;
     bool reviewRunning_ = false;
     std::optional<drift::platform::ReviewInfo> reviewInfo_;
 };

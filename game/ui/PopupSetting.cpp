@@ -72,8 +72,12 @@ void UISetting::Open() {
     const bool wasShown = IsShow();
     Show(true, true);
     RefreshSwitches();
-    if (!wasShown)
+    if (!wasShown) {
         if (auto* gm = GameManager::Instance) gm->Pause();
+        auto onOff = [](bool on) { return on ? "on" : "off"; };
+        drift::Log::Info("Settings opened (music {}, sound {}, vibration {})",
+                         onOff(Stored(kMusic)), onOff(Stored(kSound)), onOff(Stored(kViberate)));
+    }
     UiSound::Button();
 }
 

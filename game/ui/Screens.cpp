@@ -29,7 +29,6 @@ namespace Screens {
 void RegisterTemplates() {
     Templates::Register(WaitingCanvas::kTemplate, WaitingCanvas::Build);
     Templates::Register(PopupDialogCanvas::kTemplate, PopupDialogCanvas::Build);
-    Templates::Register(PopupRateGame::kTemplate, PopupRateGame::Build);
 }
 
 UiController* BuildMainScreens() {
@@ -57,6 +56,7 @@ UiController* BuildMainScreens() {
     UISkinFreeTry* freeTry = UISkinFreeTry::Build(*popups);
     UISetting* setting = UISetting::Build(*popups);
     LevelPagesSelectorGroup* selector = LevelPagesSelectorGroup::Build(*popups);
+    PopupRateGame* rate = PopupRateGame::Build(*popups);
     top->levelSelector = &selector->gameObject();
     top->levelSelectorGroups = selector;
     GameObject* loading = LoadingCover::Build(*RootCanvas("LoadingCanvas", kLoadingOrder));
@@ -73,6 +73,7 @@ UiController* BuildMainScreens() {
     ui->PopupRewardEndGame = reward;
     ui->UISkinFreeTry = freeTry;
     ui->PopUpSettingObj = &setting->gameObject();
+    ui->PopupRateGame = rate;
     ui->Loading = loading;
     return ui;
 }

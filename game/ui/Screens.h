@@ -5,8 +5,7 @@ class UiController;
 
 namespace Screens {
 
-// Registers "Popup/WaitingCanvas", "Popup/PopupDialogCanvas" and "Popup/PopupRateGame". Safe to
-// call again.
+// Registers "Popup/WaitingCanvas" and "Popup/PopupDialogCanvas". Safe to call again.
 void RegisterTemplates();
 
 // Builds every screen of the main scene with its controller (and registers the templates).
@@ -19,8 +18,6 @@ inline constexpr int kBackdropOrder = -100; // behind the level
 inline constexpr int kScreensOrder = 0;
 inline constexpr int kTopBarOrder = 10;
 inline constexpr int kPopupsOrder = 20;
-// The rating popup, a single instance of its own, above the popups of the main scene.
-inline constexpr int kRateOrder = 30;
 inline constexpr int kLoadingOrder = 100;
 inline constexpr int kWaitingOrder = 200;
 inline constexpr int kDialogOrder = 300;

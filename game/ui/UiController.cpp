@@ -10,7 +10,6 @@
 #include "game/ui/PopUpWarningHint.h"
 #include "game/ui/PopupAdConsent.h"
 #include "game/ui/PopupDialogCanvas.h"
-#include "game/ui/PopupRateGame.h"
 #include "game/ui/PopupSetting.h"
 #include "game/ui/UICanvasPopup.h"
 #include "game/ui/UIIngame.h"
@@ -133,12 +132,6 @@ void UiController::OpenLevelSelector() {
 bool UiController::CloseTopPopup() {
     if (auto* dialog = drift::FindObjectOfType<PopupDialogCanvas>(); dialog && dialog->isShow()) {
         dialog->Hide();
-        return true;
-    }
-    // The rating popup has a canvas of its own above the other popups; under the waiting
-    // overlay of its review flow it stays.
-    if (auto* rate = drift::FindObjectOfType<::PopupRateGame>(); rate && rate->isShow()) {
-        if (!rate->IsReviewRunning()) rate->HideNoThanks();
         return true;
     }
     // The front-most popup is the last one the canvases draw.

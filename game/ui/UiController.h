@@ -91,8 +91,8 @@ public:
     void OpenSetting();
     void OpenLevelSelector();
 
-    // What Escape closes now: the message dialog, else the rating popup, else the front-most
-    // shown popup, else the level selector. False when nothing was open.
+    // What Escape closes now: the message dialog, else the front-most shown popup, else the
+    // level selector. False when nothing was open.
     bool CloseTopPopup();
 
 private:

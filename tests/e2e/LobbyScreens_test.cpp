@@ -157,17 +157,16 @@ TEST_F(ScreensPictureTest, SelectorSettingsRatingAndTrialAreDrawnInFront) {
     EXPECT_GT(Brightness(knob), 700) << "music on: the white knob on the right";
     setting->Close();
 
-    PopupRateGame::Instance()->Show();
-    PopupRateGame::Instance()->ChooseStar(3);
+    ui->OpenPopupRateGame();
+    auto& rate = *dynamic_cast<PopupRateGame*>(ui->PopupRateGame.get());
+    rate.ChooseStar(3);
     game.Step();
     Picture rating(Shoot("rating"));
     ASSERT_TRUE(rating.ok());
-    auto starAt = [&](int i) {
-        return rating.At(centreOf(PopupRateGame::Instance()->listBtnStar[i]->gameObject()));
-    };
+    auto starAt = [&](int i) { return rating.At(centreOf(rate.listBtnStar[i]->gameObject())); };
     EXPECT_GT(starAt(2).r - starAt(2).b, 150) << "the third star full (yellow)";
     EXPECT_TRUE(isCream(starAt(3))) << "the fourth empty";
-    PopupRateGame::Instance()->HideNoThanks();
+    rate.HideNoThanks();
 
     auto* trial = ui->UISkinFreeTry.get();
     ASSERT_TRUE(trial->RandomSkinNext());

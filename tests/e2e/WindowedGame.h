@@ -261,7 +261,8 @@ public:
     WindowedGame(const std::string& name, std::vector<std::string> extra,
                  const std::function<void(const fs::path& dataFolder)>& prepare = {})
         : scratch_(fs::temp_directory_path() /
-                   ("drift-" + name + "-e2e-" + std::to_string(getpid()))) {
+                   ("drift-" + name + "-e2e-" + std::to_string(getpid()))),
+          extra_(std::move(extra)) {
         fs::remove_all(scratch_);
         fs::create_directories(scratch_ / "data");
         if (prepare) prepare(scratch_ / "data");
@@ -275,40 +276,22 @@ public:
         if (!WaitFor([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(displayNumber)); },
                      10s))
             return;
-        std::vector<std::string> args{(fs::path(DRIFT_TEST_BINARY_DIR) / "drift").string(),
-                                      "--data-dir", (scratch_ / "data").string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        game_ = std::make_unique<Child>(
-            args,
-            std::map<std::string, std::string>{{"DISPLAY", display_}, {"SDL_AUDIODRIVER", "dummy"}},
-            scratch_ / "drift.log");
-        // The window and its size; a window that goes away while it is asked about (the first
-        // one SDL opens can be replaced) is asked about again.
-        WaitFor(
-            [&] {
-                std::istringstream ids(Capture(Xdo() + "search --onlyvisible --pid " +
-                                               std::to_string(game_->pid()) + " 2>/dev/null"));
-                std::string id;
-                while (ids >> id)
-                    window_ = id;
-                if (window_.empty()) return false;
-                std::istringstream shell(
-                    Capture(Xdo() + "getwindowgeometry --shell " + window_ + " 2>/dev/null"));
-                std::string line;
-                while (std::getline(shell, line))
-                    if (auto eq = line.find('='); eq != std::string::npos) {
-                        const int value = std::atoi(line.substr(eq + 1).c_str());
-                        if (line.substr(0, eq) == "WIDTH") w_ = value;
-                        if (line.substr(0, eq) == "HEIGHT") h_ = value;
-                    }
-                return w_ > 0 && h_ > 0;
-            },
-            20s);
+        Launch();
     }
     ~WindowedGame() {
         game_.reset();
         xvfb_.reset();
         fs::remove_all(scratch_);
+    }
+
+    // Quits the game as the window manager would (SIGTERM) and starts it again on the same data
+    // folder; its log starts again too.
+    bool Restart() {
+        game_.reset();
+        window_.clear();
+        w_ = h_ = 0;
+        Launch();
+        return ready();
     }
 
     bool ready() const { return w_ > 0 && h_ > 0; }
@@ -336,6 +319,10 @@ public:
         Capture(drag + " mouseup 1");
     }
     void DragUp(float canvasX, float fromY, float toY) const { Drag(canvasX, fromY, canvasX, toY); }
+    // A key by its X name ("Escape", "Left").
+    void Key(const std::string& name) const {
+        Capture(Xdo() + "key --window " + window_ + " " + name);
+    }
     // The game's data folder: its settings and the F12 pictures.
     fs::path dataFolder() const { return scratch_ / "data"; }
 
@@ -473,7 +460,40 @@ public:
 private:
     std::string Xdo() const { return "DISPLAY=" + display_ + " xdotool "; }
 
+    void Launch() {
+        std::vector<std::string> args{(fs::path(DRIFT_TEST_BINARY_DIR) / "drift").string(),
+                                      "--data-dir", (scratch_ / "data").string()};
+        args.insert(args.end(), extra_.begin(), extra_.end());
+        game_ = std::make_unique<Child>(
+            args,
+            std::map<std::string, std::string>{{"DISPLAY", display_}, {"SDL_AUDIODRIVER", "dummy"}},
+            scratch_ / "drift.log");
+        // The window and its size; a window that goes away while it is asked about (the first
+        // one SDL opens can be replaced) is asked about again.
+        WaitFor(
+            [&] {
+                std::istringstream ids(Capture(Xdo() + "search --onlyvisible --pid " +
+                                               std::to_string(game_->pid()) + " 2>/dev/null"));
+                std::string id;
+                while (ids >> id)
+                    window_ = id;
+                if (window_.empty()) return false;
+                std::istringstream shell(
+                    Capture(Xdo() + "getwindowgeometry --shell " + window_ + " 2>/dev/null"));
+                std::string line;
+                while (std::getline(shell, line))
+                    if (auto eq = line.find('='); eq != std::string::npos) {
+                        const int value = std::atoi(line.substr(eq + 1).c_str());
+                        if (line.substr(0, eq) == "WIDTH") w_ = value;
+                        if (line.substr(0, eq) == "HEIGHT") h_ = value;
+                    }
+                return w_ > 0 && h_ > 0;
+            },
+            20s);
+    }
+
     fs::path scratch_;
+    std::vector<std::string> extra_;
     std::string display_, window_;
     int w_ = 0, h_ = 0;
     std::unique_ptr<Child> xvfb_, game_;

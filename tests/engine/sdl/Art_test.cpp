@@ -56,7 +56,9 @@ std::vector<std::string> RequiredArt() {
     add("ui", "button_primary button_secondary button_video button_disabled button_round panel "
               "popup card card_equipped coin coin_pile key key_slot video spin gear shop_bag "
               "wheel wheel_pointer gift play close lobby_background loading_cover logo "
-              "hint skip reset hand glow timer_ring ");
+              "hint skip reset hand glow timer_ring "
+              "level_tile level_tile_won level_tile_current badge_lock badge_check dot_active "
+              "dot_inactive switch_on switch_off star_full star_empty music sound vibrate ");
     add("board", "pip vent_in vent_out bdgate_leaf bdgate_frame blocker_lights");
     for (int i = 0; i <= 9; ++i)
         names.push_back("skins/hat_" + std::to_string(i));

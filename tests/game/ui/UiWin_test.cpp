@@ -231,25 +231,25 @@ TEST_F(WinTest, TheInterstitialAfterCollectingWaitsForLevelFourAndTheRemoteFlag)
 }
 
 TEST_F(WinTest, TheRatingIsOfferedOnceOnTheFirstWinFromDisplayLevelFive) {
-    const char* offered = "The rating popup is not part of this build yet";
+    auto offered = [&] { return ui->PopupRateGame->IsShow(); };
     WinAtLevel(4);
     game.StepSeconds(1);
     EXPECT_EQ(game.settings().GetInt(UiWin::kShowRateKey, 0), 0);
-    EXPECT_FALSE(drift::Log::Contains(offered));
+    EXPECT_FALSE(offered());
 
     CollectAndGoOn();
     Win(); // display level 5
     EXPECT_EQ(game.settings().GetInt(UiWin::kShowRateKey, 0), 1) << "stored at once";
     game.StepSeconds(0.4f);
-    EXPECT_FALSE(drift::Log::Contains(offered));
+    EXPECT_FALSE(offered());
     game.StepSeconds(0.15f);
-    EXPECT_TRUE(drift::Log::Contains(offered)) << "asked half a second later";
+    EXPECT_TRUE(offered()) << "asked half a second later";
 
+    ui->PopupRateGame->Show(false);
     CollectAndGoOn();
-    drift::Log::ClearRecent();
     Win();
     game.StepSeconds(1);
-    EXPECT_FALSE(drift::Log::Contains(offered)) << "never again";
+    EXPECT_FALSE(offered()) << "never again";
 }
 
 TEST_F(WinTest, ThePrizeBarFillsWinByWinAndThePrizeComesAtItsNumberOfWins) {

@@ -15,6 +15,7 @@
 #include "game/data/ProgressSaveLoad.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
+#include "game/ui/UiWin.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -186,6 +187,14 @@ bool GameHarness::Finish(LevelResult result) {
     if (!gm || !gm->CurrentLevelManager()) return false;
     gm->CurrentLevelManager()->EndGame(result);
     return StepUntil([this] { return state() == static_cast<int>(GameState::END_GAME); }, 120);
+}
+
+bool GameHarness::CollectWin() {
+    UiController* ui = UiController::Main();
+    auto* win = ui ? dynamic_cast<UiWin*>(ui->UiWin.get()) : nullptr;
+    if (!win || !win->IsShow() || !win->btnCollectGold || !win->btnCollectGold->Click())
+        return false;
+    return WaitForLobby();
 }
 
 void GameHarness::Swipe(Vec2 delta) {

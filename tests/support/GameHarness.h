@@ -102,6 +102,9 @@ public:
     // From the lobby: plays the current level, has its level manager decide the result and
     // steps until the end-game state; false when it never came.
     bool Finish(LevelResult result);
+    // On the win screen: collects its coins and waits for the next level's lobby; false when no
+    // win screen is shown or the lobby never came.
+    bool CollectWin();
 
     // A one-finger drag from the middle of the screen, delivered over a few frames. Pixels are
     // screen pixels with y growing upward.

@@ -12,6 +12,7 @@
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/UISkinFreeTry.h"
 #include "game/ui/UiController.h"
+#include "game/ui/UiWin.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@ using drift::test::GameHarness;
 
 namespace {
 
-constexpr int kEndGame = static_cast<int>(GameState::END_GAME);
 constexpr int kOwnedLook = 4; // worn before the offer
 
 class FreeSkinTrialTest : public ::testing::Test {
@@ -36,13 +36,14 @@ protected:
     GameManager& gm() { return *game.gameManager(); }
     PlayerDataManager& data() { return *gm().GetPlayerDataManager(); }
     UISkinFreeTry& trial() { return *UiController::Main()->UISkinFreeTry; }
+    UiWin& win() { return *dynamic_cast<UiWin*>(UiController::Main()->UiWin.get()); }
     std::string CharacterSkin() { return gm().CurrentLevelManager()->player->skeleton->skinName(); }
     void Finish(LevelResult result) { ASSERT_TRUE(game.Finish(result)); }
     // Five wins; the next level scene makes the offer.
     void WinFiveTimes() {
         for (int i = 0; i < 5; ++i) {
             Finish(LevelResult::Win);
-            ASSERT_TRUE(game.WaitForLobby());
+            ASSERT_TRUE(game.CollectWin());
         }
     }
     void Offered() {
@@ -93,8 +94,7 @@ TEST_F(FreeSkinTrialTest, AnAcceptedTrialLastsUntilAWinAndIsKeptOnlyThroughAWatc
     Finish(LevelResult::Win);
     EXPECT_EQ(gm().freeSkinChangeCounter, 0) << "a win with a trial does not count";
     ASSERT_TRUE(trial().watchToGetUI->activeInHierarchy()) << "the keep-it panel decides";
-    game.StepSeconds(2);
-    EXPECT_EQ(game.state(), kEndGame) << "and the game waits for it";
+    EXPECT_FALSE(win().IsShow()) << "in the win screen's place";
 
     auto& network = game.fakes().ads();
     network.SetReady(drift::platform::AdFormat::Rewarded, false);
@@ -116,7 +116,7 @@ TEST_F(FreeSkinTrialTest, AnAcceptedTrialLastsUntilAWinAndIsKeptOnlyThroughAWatc
     EXPECT_FALSE(trial().IsShow());
     EXPECT_TRUE(data().GetUnlockSkin(TypeEquipment::HAT, offered));
     EXPECT_EQ(data().GetIdEquipSkin(TypeEquipment::HAT), offered);
-    ASSERT_TRUE(game.WaitForLobby()) << "then the game goes on to the next level";
+    ASSERT_TRUE(game.CollectWin()) << "the win screen is back";
 
     game.Restart();
     ASSERT_TRUE(game.WaitForLobby());
@@ -133,7 +133,10 @@ TEST_F(FreeSkinTrialTest, GivingTheLookBackAfterTheWinRestoresTheOldOne) {
     EXPECT_FALSE(trial().IsShow());
     EXPECT_FALSE(data().GetUnlockSkin(TypeEquipment::HAT, offered));
     EXPECT_EQ(data().GetIdEquipSkin(TypeEquipment::HAT), kOwnedLook);
-    ASSERT_TRUE(game.WaitForLobby());
+    ASSERT_TRUE(win().IsShow()) << "the win screen is back with both ways out";
+    EXPECT_TRUE(win().btnCollectGold->interactable);
+    EXPECT_TRUE(win().btnX3Coin->gameObject().activeSelf());
+    ASSERT_TRUE(game.CollectWin());
     EXPECT_EQ(CharacterSkin(), PlayerSkinName(kOwnedLook));
 }
 

@@ -157,10 +157,12 @@ protected:
 TEST_F(ShortBuildSelectorTest, ReplayingAWonLevelKeepsTheHighestLevelReached) {
     for (int level = 1; level <= 4; ++level) {
         ASSERT_TRUE(game.Finish(LevelResult::Win));
-        ASSERT_TRUE(game.WaitForLobby());
+        ASSERT_TRUE(game.CollectWin());
     }
     PlayerDataManager& data = *gm().GetPlayerDataManager();
     ASSERT_EQ(data.GetMaxLevelReached(), 5);
+    while (UiController::Main()->CloseTopPopup()) // the prize the wins brought, as Escape would
+        game.Step();
 
     OpenByTap();
     EXPECT_EQ(selector().pageCounts, 1);

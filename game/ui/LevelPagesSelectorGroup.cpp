@@ -192,9 +192,7 @@ LevelPagesSelectorGroup* LevelPagesSelectorGroup::Build(drift::GameObject& canva
     root->SetActive(false);
     // A backdrop that keeps taps off what is behind; only the close button closes the panel.
     AddImage(Stretched("Dim", root), "", drift::Color{0, 0, 0, 0.72f}, true);
-    GameObject* frame = Widget("Frame", root, {{0.5f, 0.5f}, {0, -10}, {1000, 1500}});
-    AddImage(frame, "art/ui/popup.svg", kWhite, true)->preserveAspect = false;
-    Label(frame, "Title", {{0.5f, 1}, {0, -96}, {800, 120}}, "LEVELS", 80, kWhite);
+    GameObject* frame = PopupFrame(root, "Frame", {1000, 1500}, "LEVELS");
 
     auto* group = root->AddComponent<LevelPagesSelectorGroup>();
     group->levelSelector = root;

@@ -101,9 +101,7 @@ PopupRateGame* PopupRateGame::Build(drift::GameObject& canvas) {
     auto* popup = ScreenRoot<PopupRateGame>(canvas, "PopupRateGame");
     drift::GameObject* root = &popup->gameObject();
     popup->btnBG = drift::CreateDimmedBackground(*root, 0.65f, "Dim");
-    drift::GameObject* frame = Widget("Frame", root, {{0.5f, 0.5f}, {0, 0}, {900, 980}});
-    AddImage(frame, "art/ui/popup.svg", kWhite, true)->preserveAspect = false;
-    Label(frame, "Title", {{0.5f, 1}, {0, -72}, {760, 110}}, "RATE DRIFT", 72, kWhite);
+    drift::GameObject* frame = PopupFrame(root, "Frame", {900, 980}, "RATE DRIFT");
     Label(frame, "Text", {{0.5f, 1}, {0, -250}, {760, 160}}, "Enjoying the game? Tap the stars!",
           54, kInk);
 
@@ -116,15 +114,10 @@ PopupRateGame* PopupRateGame::Build(drift::GameObject& canvas) {
         popup->listImgStar.push_back(button->gameObject().GetComponent<drift::Image>());
     }
 
-    drift::Button* confirm = MakeButton(frame, "BtnConfirm", {{0.5f, 0}, {0, 290}, {440, 150}},
-                                        "art/ui/button_primary.svg");
-    Label(&confirm->gameObject(), "Text", {{0.5f, 0.5f}, {0, 10}, {400, 100}}, "RATE", 64, kWhite);
-    confirm->interactable = false;
-    popup->btnConfirm = confirm;
-    drift::Button* noThanks = MakeButton(frame, "BtnNothanks", {{0.5f, 0}, {0, 120}, {480, 130}},
-                                         "art/ui/button_secondary.svg");
-    Label(&noThanks->gameObject(), "Text", {{0.5f, 0.5f}, {0, 8}, {440, 100}}, "NO, THANKS", 46,
-          kWhite);
-    popup->btnNothanks = noThanks;
+    popup->btnConfirm = WideButton(frame, "BtnConfirm", {{0.5f, 0}, {0, 300}, {420, 0}},
+                                   "art/ui/button_primary.svg", "RATE", 64);
+    popup->btnConfirm->interactable = false;
+    popup->btnNothanks = WideButton(frame, "BtnNothanks", {{0.5f, 0}, {0, 130}, {400, 0}},
+                                    "art/ui/button_secondary.svg", "NO, THANKS", 46);
     return popup;
 }

@@ -150,9 +150,7 @@ UISetting* UISetting::Build(drift::GameObject& canvas) {
     auto* popup = ScreenRoot<UISetting>(canvas, "UISetting");
     drift::GameObject* root = &popup->gameObject();
     popup->btnBG = drift::CreateDimmedBackground(*root, 0.65f, "Dim");
-    drift::GameObject* frame = Widget("Frame", root, {{0.5f, 0.5f}, {0, 0}, {880, 1160}});
-    AddImage(frame, "art/ui/popup.svg", kWhite, true)->preserveAspect = false;
-    Label(frame, "Title", {{0.5f, 1}, {0, -86}, {700, 110}}, "SETTINGS", 76, kWhite);
+    drift::GameObject* frame = PopupFrame(root, "Frame", {880, 1160}, "SETTINGS");
     popup->btnClose =
         MakeButton(frame, "BtnClose", {{1, 1}, {-24, -24}, {130, 130}}, "art/ui/close.svg");
 
@@ -165,11 +163,12 @@ UISetting* UISetting::Build(drift::GameObject& canvas) {
     popup->btnAdsConsent = SwitchRow(frame, "AdsConsent", -180, "art/ui/video.svg", "PERSONAL ADS",
                                      popup->btnImageOff);
 
-    drift::Button* rate = MakeButton(frame, "BtnRateUs", {{0.5f, 0}, {0, 140}, {480, 150}},
-                                     "art/ui/button_primary.svg");
-    AddImage(Widget("Star", &rate->gameObject(), {{0, 0.5f}, {70, 10}, {86, 86}}),
+    // The store's star before the caption.
+    drift::Text* caption = nullptr;
+    popup->btnRateUs = WideButton(frame, "BtnRateUs", {{0.5f, 0}, {0, 150}, {480, 0}},
+                                  "art/ui/button_primary.svg", "RATE US", 58, &caption);
+    AddImage(Widget("Star", &popup->btnRateUs->gameObject(), {{0, 0.5f}, {70, 10}, {86, 86}}),
              "art/ui/star_full.svg");
-    Label(&rate->gameObject(), "Text", {{0.5f, 0.5f}, {50, 10}, {320, 100}}, "RATE US", 58, kWhite);
-    popup->btnRateUs = rate;
+    caption->GetComponent<drift::RectTransform>()->SetAnchoredPosition({50, 10});
     return popup;
 }

@@ -169,8 +169,8 @@ void UISkinFreeTry::ShowWinScreenAgain() {
 
 namespace {
 
-// A panel of the screen: a frame with its title, the look's icon on a card, a line of text and
-// two buttons, the first a main action.
+// One of the screen's two panels: the look's icon on a card, a line of text, the main action
+// and a way to say no under it.
 struct TrialPanel {
     drift::GameObject* root = nullptr;
     drift::Image* icon = nullptr;
@@ -178,23 +178,23 @@ struct TrialPanel {
     drift::Button* no = nullptr;
 };
 
-TrialPanel BuildPanel(drift::GameObject* parent, const std::string& name, const std::string& title,
-                      const std::string& line, const std::string& yes, const std::string& yesArt,
+TrialPanel BuildPanel(drift::GameObject* screen, const std::string& name, const std::string& title,
+                      const std::string& line, const std::string& yes, bool yesByVideo,
                       const std::string& no) {
     using namespace UiWidgets;
     TrialPanel panel;
-    panel.root = Widget(name, parent, {{0.5f, 0.5f}, {0, 0}, {900, 1200}});
-    AddImage(panel.root, "art/ui/popup.svg", kWhite, true)->preserveAspect = false;
-    Label(panel.root, "Title", {{0.5f, 1}, {0, -72}, {760, 110}}, title, 72, kWhite);
+    panel.root = PopupFrame(screen, name, {900, 1200}, title);
     drift::GameObject* card = Widget("Card", panel.root, {{0.5f, 1}, {0, -440}, {340, 396}});
     AddImage(card, "art/ui/card.svg")->preserveAspect = false;
     panel.icon = AddImage(Widget("Icon", card, {{0.5f, 0.5f}, {0, 10}, {260, 260}}), "");
     Label(panel.root, "Text", {{0.5f, 0}, {0, 470}, {780, 130}}, line, 50, kInk);
-    panel.yes = MakeButton(panel.root, "BtnYes", {{0.5f, 0}, {0, 300}, {500, 160}}, yesArt);
-    Label(&panel.yes->gameObject(), "Text", {{0.5f, 0.5f}, {0, 10}, {440, 110}}, yes, 62, kWhite);
-    panel.no = MakeButton(panel.root, "BtnNo", {{0.5f, 0}, {0, 130}, {500, 130}},
-                          "art/ui/button_secondary.svg");
-    Label(&panel.no->gameObject(), "Text", {{0.5f, 0.5f}, {0, 8}, {460, 100}}, no, 46, kWhite);
+    const Place yesPlace{{0.5f, 0}, {0, 300}, {460, 0}};
+    panel.yes = yesByVideo ? VideoButton(panel.root, "BtnYes", yesPlace, yes, 58)
+                           : WideButton(panel.root, "BtnYes", yesPlace, "art/ui/button_primary.svg",
+                                        yes, 62);
+    panel.no = WideButton(panel.root, "BtnNo", {{0.5f, 0}, {0, 130}, {400, 0}},
+                          "art/ui/button_secondary.svg", no, 46);
+    panel.root->SetActive(false);
     return panel;
 }
 
@@ -208,21 +208,17 @@ UISkinFreeTry* UISkinFreeTry::Build(drift::GameObject& canvas) {
     AddImage(Stretched("Dim", root), "", drift::Color{0, 0, 0, 0.65f}, true);
 
     TrialPanel offer = BuildPanel(root, "FreeTryUI", "FREE SKIN!", "Wear it for this level",
-                                  "NICE!", "art/ui/button_primary.svg", "NO, THANKS");
+                                  "NICE!", false, "NO, THANKS");
     screen->freeTryUI = offer.root;
     screen->imgHolderForFreeTryBefore = offer.icon;
     screen->btnNice = offer.yes;
     screen->btnNope = offer.no;
-    offer.root->SetActive(false);
 
     TrialPanel keep = BuildPanel(root, "WatchToGetUI", "KEEP IT?", "Watch a video to keep it",
-                                 "KEEP IT", "art/ui/button_video.svg", "GIVE IT BACK");
-    AddImage(Widget("Video", &keep.yes->gameObject(), {{0, 0.5f}, {62, 10}, {80, 80}}),
-             "art/ui/video.svg");
+                                 "KEEP IT", true, "GIVE IT BACK");
     screen->watchToGetUI = keep.root;
     screen->imgHolderForFreeTryAfter = keep.icon;
     screen->btnAcceptReward = keep.yes;
     screen->btnDontWantToAcceptReward = keep.no;
-    keep.root->SetActive(false);
     return screen;
 }

@@ -106,6 +106,14 @@ Button* VideoButton(GameObject* parent, const std::string& name, const Place& pl
     return button;
 }
 
+GameObject* PopupFrame(GameObject* parent, const std::string& name, Vec2 size,
+                       const std::string& title) {
+    GameObject* frame = Widget(name, parent, {{0.5f, 0.5f}, {0, 0}, size});
+    AddImage(frame, "art/ui/popup.svg", kWhite, true)->preserveAspect = false;
+    Label(frame, "Title", {{0.5f, 1}, {0, -76}, {size.x - 160, 110}}, title, 74, kWhite);
+    return frame;
+}
+
 std::vector<Ref<Image>> KeySlots(GameObject* strip, float slot, float spacing) {
     std::vector<Ref<Image>> slots;
     for (int i = 0; i < 3; ++i) {

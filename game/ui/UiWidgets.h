@@ -65,6 +65,10 @@ drift::Button* VideoButton(drift::GameObject* parent, const std::string& name, c
                            const std::string& caption, float fontSize,
                            drift::Text** captionOut = nullptr);
 
+// A popup's frame (the popup art, which takes taps) with its title on the band at the top.
+drift::GameObject* PopupFrame(drift::GameObject* parent, const std::string& name,
+                              drift::Vec2 size, const std::string& title);
+
 // The three key slots of a strip, left to right.
 std::vector<drift::Ref<drift::Image>> KeySlots(drift::GameObject* strip, float slot, float spacing);
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -65,11 +67,15 @@ TEST(SelectorSettingsE2E, FlicksToPageTwoOpensALevelAndMusicStaysOffAfterARestar
     ASSERT_TRUE(game.WaitForLog("Top bar shows LEVEL 22", 10s)) << game.Log();
     std::this_thread::sleep_for(600ms);
 
-    game.Click(kSettingsX, kSettingsY);
-    ASSERT_TRUE(game.WaitForLog("Settings opened (music on", 5s)) << game.Log();
-    std::this_thread::sleep_for(200ms);
-    auto on = game.PixelAt(kKnobOffX, kMusicY);
-    ASSERT_TRUE(on) << "no screenshot";
+    // Opens the settings from the lobby; the colour where the knob of a switch that is off sits.
+    auto openSettings = [&](const std::string& music) -> std::optional<std::uint32_t> {
+        game.Click(kSettingsX, kSettingsY);
+        if (!game.WaitForLog("Settings opened (music " + music, 5s)) return std::nullopt;
+        std::this_thread::sleep_for(200ms);
+        return game.PixelAt(kKnobOffX, kMusicY);
+    };
+    auto on = openSettings("on");
+    ASSERT_TRUE(on) << game.Log();
     EXPECT_TRUE(IsGreen(*on)) << std::hex << *on << ": the green track of a switch that is on";
     EXPECT_FALSE(IsWhite(*on));
     game.Click(kMusicX, kMusicY);
@@ -80,11 +86,8 @@ TEST(SelectorSettingsE2E, FlicksToPageTwoOpensALevelAndMusicStaysOffAfterARestar
     ASSERT_TRUE(game.Restart()) << game.Log();
     ASSERT_TRUE(game.WaitForLog("Top bar shows LEVEL 22", 30s)) << "the level record is kept";
     std::this_thread::sleep_for(600ms);
-    game.Click(kSettingsX, kSettingsY);
-    ASSERT_TRUE(game.WaitForLog("Settings opened (music off", 5s)) << game.Log();
-    std::this_thread::sleep_for(200ms);
-    auto off = game.PixelAt(kKnobOffX, kMusicY);
-    ASSERT_TRUE(off) << "no screenshot";
+    auto off = openSettings("off");
+    ASSERT_TRUE(off) << game.Log();
     EXPECT_TRUE(IsWhite(*off)) << std::hex << *off << ": the white knob on the left";
     EXPECT_TRUE(game.running());
 }

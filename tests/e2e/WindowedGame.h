@@ -469,7 +469,8 @@ private:
             std::map<std::string, std::string>{{"DISPLAY", display_}, {"SDL_AUDIODRIVER", "dummy"}},
             scratch_ / "drift.log");
         // The window and its size; a window that goes away while it is asked about (the first
-        // one SDL opens can be replaced) is asked about again.
+        // one SDL opens can be replaced) is asked about again. A loaded machine can take long to
+        // start the game, the more so right after the last run has been stopped.
         WaitFor(
             [&] {
                 std::istringstream ids(Capture(Xdo() + "search --onlyvisible --pid " +
@@ -489,7 +490,7 @@ private:
                     }
                 return w_ > 0 && h_ > 0;
             },
-            20s);
+            40s);
     }
 
     fs::path scratch_;

@@ -12,6 +12,7 @@
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/UISkinFreeTry.h"
 #include "game/ui/UiController.h"
+#include "game/ui/UiLose.h"
 #include "game/ui/UiWin.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,8 @@ TEST_F(FreeSkinTrialTest, AnAcceptedTrialLastsUntilAWinAndIsKeptOnlyThroughAWatc
     Accepted();
     const int offered = trial().skinIdIfRandom;
     Finish(LevelResult::Lose);
+    ASSERT_TRUE(UiController::Main()->UiLose->IsShow());
+    ASSERT_TRUE(UiController::Main()->UiLose->btnRetry->Click());
     ASSERT_TRUE(game.WaitForLobby());
     EXPECT_TRUE(trial().isAcceptedTheReward) << "a lost attempt keeps the trial";
     EXPECT_EQ(CharacterSkin(), PlayerSkinName(offered));

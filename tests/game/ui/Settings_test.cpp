@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/enemies/EnemyBase.h"
 #include "game/player/Player.h"
 #include "game/ui/LevelPagesSelectorGroup.h"
 #include "game/ui/PopupSetting.h"
@@ -20,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 using drift::test::GameHarness;
@@ -203,6 +206,31 @@ TEST_F(SettingsTest, TheSettingsAndTheSelectorPauseTheGameUntilTheyClose) {
         EXPECT_EQ(game.state(), kInGame);
         drift::Object::Destroy(&probe->gameObject());
     }
+}
+
+// A patrolling robot of a shipped enemy level stands still while the settings are open.
+TEST(SettingsPause, AnEnemyStandsStillWhileTheSettingsAreOpen) {
+    HarnessOptions options;
+    std::ifstream file(GameHarness::SourceAssets() / "levels" / "e01_sentry.lvl");
+    options.levels = {{"e01_sentry.lvl", std::string(std::istreambuf_iterator<char>(file), {})}};
+    GameHarness game(options);
+    ASSERT_TRUE(game.WaitForLobby());
+    game.Play();
+    auto* robot = game.Find<EnemyBase>(false);
+    ASSERT_NE(robot, nullptr);
+    auto y = [&] { return robot->transform().position().y; };
+    UISetting& setting = *UiController::Main()->PopUpSettingObj->GetComponent<UISetting>();
+
+    const float before = y();
+    game.StepSeconds(1);
+    ASSERT_NE(y(), before) << "it walks its patrol";
+    ASSERT_TRUE(game.TapObject(UiController::Main()->UiTop->btnSetting->gameObject()));
+    const float frozen = y();
+    game.StepSeconds(2);
+    EXPECT_EQ(y(), frozen);
+    setting.Close();
+    game.StepSeconds(1);
+    EXPECT_NE(y(), frozen) << "and walks on once they close";
 }
 
 } // namespace

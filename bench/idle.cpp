@@ -3,8 +3,11 @@
 // window at vsync (bench_bare_window, capped at 60 frames a second as the game is), measured in
 // turns in the same run. The time shown is the CPU the game used over the 5 s measured;
 // frames_drawn is the game's own count at exit, over its whole run (2 s to settle, then 5 s).
-//   lobby: the lobby after its start, whose decorations bob and pulse for ever;
-//   resting_level: level 1 started, nothing moving;
+//   lobby_moving: the lobby after its start, while its decorations bob and pulse and the
+//     board's pots hop (a player is about);
+//   lobby: the lobby left alone, once those have come to rest (game/core/AmbientRest.h);
+//   resting_level: level 3 started and left alone (level 1 and 2 are tutorials, whose pointing
+//     hand keeps moving);
 //   lobby_unfocused: the lobby with the keyboard focus elsewhere (it throttles);
 //   lobby_hidden: the lobby's window unmapped, as when minimised (it draws nothing).
 #include "Processes.h"
@@ -18,6 +21,8 @@ using namespace drift::bench;
 namespace {
 
 constexpr double kSettle = 2.0, kSpan = 5.0;
+// Long enough for the lobby's decorations to come to rest (AmbientRest::kAfterSeconds is 12).
+constexpr double kLeftAlone = 14.0;
 
 enum class Window { Shown, Unfocused, Hidden };
 
@@ -45,13 +50,13 @@ long FramesDrawn(const std::string& log) {
 }
 
 Idle Measure(const std::vector<std::string>& argv, const VirtualDisplay& display, Window window,
-             const std::string& title, benchmark::State& state) {
+             const std::string& title, double settle, benchmark::State& state) {
     Process p(argv, {display.env()});
     if (!p.WaitForLine("First frame drawn", 30)) {
         state.SkipWithError(("no first frame:\n" + p.output()).c_str());
         return {};
     }
-    std::this_thread::sleep_for(std::chrono::duration<double>(kSettle));
+    std::this_thread::sleep_for(std::chrono::duration<double>(settle));
     if (window != Window::Shown) {
         const std::string xdo = display.env() + " " + Which("xdotool") + " ";
         const std::string id = Shell(xdo + "search --name '^" + title + "$' 2>/dev/null | head -n 1");
@@ -70,7 +75,8 @@ Idle Measure(const std::vector<std::string>& argv, const VirtualDisplay& display
     return {(cpu1 - cpu0) / span, static_cast<double>(FramesDrawn(p.output()))};
 }
 
-void BM_Idle(benchmark::State& state, std::vector<std::string> extra, Window window) {
+void BM_Idle(benchmark::State& state, std::vector<std::string> extra, Window window,
+             double settle) {
     VirtualDisplay display;
     if (!display.ok() || (window != Window::Shown && Which("xdotool").empty())) {
         state.SkipWithError("Xvfb or xdotool is not installed");
@@ -84,8 +90,8 @@ void BM_Idle(benchmark::State& state, std::vector<std::string> extra, Window win
     const std::vector<std::string> bare{(BuildDir() / "bench" / "bench_bare_window").string(),
                                         "--frames", "0"};
     for (auto _ : state) {
-        Idle b = Measure(bare, display, Window::Shown, "Bare", state);
-        Idle g = Measure(game, display, window, "Drift", state);
+        Idle b = Measure(bare, display, Window::Shown, "Bare", kSettle, state);
+        Idle g = Measure(game, display, window, "Drift", settle, state);
         state.SetIterationTime(g.cpu * kSpan);
         state.counters["game_cpu_pct"] = g.cpu * 100;
         state.counters["bare_cpu_pct"] = b.cpu * 100;
@@ -94,13 +100,16 @@ void BM_Idle(benchmark::State& state, std::vector<std::string> extra, Window win
     }
     fs::remove_all(data);
 }
-BENCHMARK_CAPTURE(BM_Idle, lobby, std::vector<std::string>{}, Window::Shown)
+BENCHMARK_CAPTURE(BM_Idle, lobby_moving, std::vector<std::string>{}, Window::Shown, kSettle)
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Idle, resting_level, std::vector<std::string>{"--level", "1"}, Window::Shown)
+BENCHMARK_CAPTURE(BM_Idle, lobby, std::vector<std::string>{}, Window::Shown, kLeftAlone)
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Idle, lobby_unfocused, std::vector<std::string>{}, Window::Unfocused)
+BENCHMARK_CAPTURE(BM_Idle, resting_level, std::vector<std::string>{"--level", "3"}, Window::Shown,
+                  kLeftAlone)
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Idle, lobby_hidden, std::vector<std::string>{}, Window::Hidden)
+BENCHMARK_CAPTURE(BM_Idle, lobby_unfocused, std::vector<std::string>{}, Window::Unfocused, kSettle)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Idle, lobby_hidden, std::vector<std::string>{}, Window::Hidden, kSettle)
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -105,6 +105,7 @@ void Engine::Step(float realSeconds) {
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->OnFrameStart();
     Input::BeginFrame();
+    if (Input::anyThisFrame()) t.lastInputTime = t.unscaledTime;
     // By index: a handler run by a system may make the first object that installs another one.
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->OnInput();

@@ -81,6 +81,7 @@ struct TimeState {
     int maxCatchUpSteps = 8;
     int targetFrameRate = 60;
     long frameCount = 0;
+    float lastInputTime = 0; // unscaled time of the last frame with any input
     bool inFixedStep = false;
 };
 
@@ -212,6 +213,12 @@ inline float fixedDeltaTime() { return Engine::Get().time().fixedDeltaTime; }
 inline float timeScale() { return Engine::Get().time().timeScale; }
 inline void SetTimeScale(float s) { Engine::Get().time().timeScale = s < 0 ? 0 : s; }
 inline long frameCount() { return Engine::Get().time().frameCount; }
+// Real seconds since the player last touched, clicked, pressed a key or turned the wheel (since
+// start when they have not yet).
+inline float secondsSinceInput() {
+    const TimeState& t = Engine::Get().time();
+    return t.unscaledTime - t.lastInputTime;
+}
 inline int targetFrameRate() { return Engine::Get().time().targetFrameRate; }
 inline void SetTargetFrameRate(int fps) { Engine::Get().time().targetFrameRate = fps; }
 } // namespace Time

@@ -32,6 +32,10 @@ bool GetKeyDown(Key key) {
 Vec2 mouseScrollDelta() {
     return S().scroll;
 }
+bool anyThisFrame() {
+    const State& s = S();
+    return !s.frame.empty() || !s.keys.empty() || s.scroll.x != 0 || s.scroll.y != 0;
+}
 int screenWidth() { return S().width; }
 int screenHeight() { return S().height; }
 void SetScreenSize(int width, int height) {

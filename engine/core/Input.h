@@ -26,6 +26,8 @@ bool GetKeyDown(Key key);
 // The mouse wheel's movement this frame in notches: y up (away from the player) is positive,
 // x to the right is positive. Zero on devices without a wheel.
 Vec2 mouseScrollDelta();
+// Whether the player did anything this frame: a finger or button down, a key, the wheel.
+bool anyThisFrame();
 
 // Screen (window or render target) size in pixels.
 int screenWidth();

@@ -1,6 +1,7 @@
 #include "game/board/AutoScrollUV.h"
 
 #include "engine/core/Engine.h"
+#include "game/core/AmbientRest.h"
 
 #include <cmath>
 
@@ -13,7 +14,7 @@ void AutoScrollUV::Start() {
 
 void AutoScrollUV::Update() {
     drift::Material* material = material_.get();
-    if (!material) return;
+    if (!material || AmbientRest::Resting()) return;
     offset += scrollSpeed * Time::deltaTime();
     // Whole images change nothing on screen; dropping them keeps the offset precise.
     offset = {offset.x - std::floor(offset.x), offset.y - std::floor(offset.y)};

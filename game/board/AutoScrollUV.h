@@ -1,6 +1,7 @@
 #pragma once
 // Scrolls a sprite's picture: the texture offset of one property of one material slot moves by
-// scrollSpeed every second (a conveyor belt running). The picture wraps around.
+// scrollSpeed every second (a conveyor belt running). The picture wraps around. Ambient: it
+// stands still while the player leaves the game alone, and runs on at the next input.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/board/MaterialSlot.h"

@@ -1,7 +1,8 @@
 #pragma once
 // Bounces its object: its local y rises to jumpHeight and falls back to 0.5, over and over,
 // while its shadow shrinks as it rises and grows as it lands. Switched off, both pause;
-// switched on again, both start over.
+// switched on again, both start over. Ambient: once the player leaves the game alone it lands
+// and waits there until the next input.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Tween.h"
@@ -20,7 +21,11 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
+
+    bool resting() const { return resting_; }
 
 private:
     drift::Tween jump_, shadowJump_;
+    bool resting_ = false;
 };

@@ -1,5 +1,7 @@
 #include "game/board/MaterialValueModifier.h"
 
+#include "game/core/AmbientRest.h"
+
 using namespace drift;
 
 void MaterialValueModifier::Start() {
@@ -9,10 +11,14 @@ void MaterialValueModifier::Start() {
 void MaterialValueModifier::Update() {
     drift::Material* material = material_.get();
     if (!material) return;
+    const bool rest = AmbientRest::Resting();
+    if (resting && rest) return;
+    resting = false;
     value += speed;
     if (value < valueMin) {
         value = valueMin;
         speed = -speed;
+        resting = rest;
     } else if (value > valueMax) {
         value = valueMax;
         speed = -speed;

@@ -135,7 +135,7 @@ PopupRewardEndGame* PopupRewardEndGame::Build(drift::GameObject& canvas) {
     GameObject* prize = Widget("Rewards", panel, {{0.5f, 0.5f}, {0, 90}, {560, 560}});
     GameObject* rays = Stretched("Rays", prize);
     AddImage(rays, "art/ui/win_rays.svg");
-    UiLoopMotion::Add(rays, UiLoopMotion::Kind::Spin, 20, 1);
+    UiLoopMotion::Add(rays, UiLoopMotion::Kind::Spin, 20, 1, true);
     popup->imgIcon = AddImage(Widget("ImgIcon", prize, {{0.5f, 0.5f}, {0, 0}, {340, 340}}), "");
     popup->txtCoinReplace =
         Label(prize, "TxtCoinReplace", {{0.5f, 0}, {0, 40}, {400, 100}}, "", 76, kInk);

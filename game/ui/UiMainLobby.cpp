@@ -271,7 +271,7 @@ UiMainLobby* UiMainLobby::Build(drift::GameObject& canvas) {
     auto* tint = area->AddComponent<UiPressTint>();
     tint->button = play;
     tint->graphic = AddText(call, "TAP TO PLAY", 68, kWhite);
-    UiLoopMotion::Add(call, UiLoopMotion::Kind::Pulse, 0.06f, 1.1f);
+    UiLoopMotion::Add(call, UiLoopMotion::Kind::Pulse, 0.06f, 1.1f, true);
     lobby->btnHide = play;
 
     // One row under the top bar, above the part of the view the board is fitted into: the lucky
@@ -296,11 +296,11 @@ UiMainLobby* UiMainLobby::Build(drift::GameObject& canvas) {
     // Play arrows on both sides of the call point at it.
     GameObject* left = Widget("AnimationLeft", area, {{0.5f, 0}, {-420, kCallHeight}, {110, 110}});
     AddImage(left, "art/ui/play.svg");
-    UiLoopMotion::Add(left, UiLoopMotion::Kind::Bob, 14, 0.9f);
+    UiLoopMotion::Add(left, UiLoopMotion::Kind::Bob, 14, 0.9f, true);
     GameObject* right = Widget("AnimationRight", area, {{0.5f, 0}, {420, kCallHeight}, {110, 110}});
     AddImage(right, "art/ui/play.svg");
     right->transform().SetLocalScale({-1, 1, 1});
-    UiLoopMotion::Add(right, UiLoopMotion::Kind::Bob, 14, 0.9f);
+    UiLoopMotion::Add(right, UiLoopMotion::Kind::Bob, 14, 0.9f, true);
     lobby->AnimationLeft = left;
     lobby->AnimationRight = right;
 

@@ -4,6 +4,9 @@
 #include "engine/core/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/AmbientRest.h"
+
+#include <cmath>
 
 using namespace drift;
 
@@ -152,28 +155,69 @@ void FlyTo(GameObject& target, const std::string& sprite, Vec2 size, Vec2 fromCa
 
 } // namespace UiWidgets
 
-void UiLoopMotion::Add(GameObject* object, Kind kind, float amount, float period) {
+UiLoopMotion* UiLoopMotion::Add(GameObject* object, Kind kind, float amount, float period,
+                                bool ambient) {
     auto* motion = object->AddComponent<UiLoopMotion>();
     motion->kind = kind;
     motion->amount = amount;
     motion->period = period;
+    motion->ambient = ambient;
+    return motion;
 }
 
 void UiLoopMotion::OnEnable() {
-    Tweens::Kill(gameObject(), true);
     Transform& t = transform();
-    if (kind == Kind::Spin) return;
-    Tween tween = kind == Kind::Bob
-                      ? Tweens::LocalMove(t, t.localPosition() + Vec3(0, amount, 0), period / 2)
-                      : Tweens::Scale(t, t.localScale() * (1 + amount), period / 2);
-    tween.SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo).SetUpdate(true);
+    if (!hasRest_) {
+        restPosition_ = t.localPosition();
+        restScale_ = t.localScale();
+        hasRest_ = true;
+    }
+    phase_ = 0;
+    resting_ = false;
+}
+
+void UiLoopMotion::OnDisable() {
+    // Shown again, it starts from its resting pose, not from wherever it was hidden.
+    phase_ = 0;
+    if (kind != Kind::Spin) Apply();
 }
 
 void UiLoopMotion::Update() {
-    if (kind != Kind::Spin) return;
-    Vec3 e = transform().localEulerAngles();
-    e.z -= amount * Time::unscaledDeltaTime();
-    transform().SetLocalEulerAngles(e);
+    const bool rest = ambient && AmbientRest::Resting();
+    if (resting_) {
+        if (rest) return;
+        resting_ = false;
+    }
+    const float dt = realTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    if (kind == Kind::Spin) {
+        if (rest) {
+            resting_ = true; // a turn looks the same stopped anywhere
+            return;
+        }
+        Vec3 e = transform().localEulerAngles();
+        e.z -= amount * dt;
+        transform().SetLocalEulerAngles(e);
+        return;
+    }
+    phase_ += period > 0 ? dt / period : 1;
+    if (phase_ >= 1) {
+        phase_ -= std::floor(phase_);
+        if (rest) {
+            phase_ = 0;
+            resting_ = true;
+        }
+    }
+    Apply();
+}
+
+void UiLoopMotion::Apply() {
+    // Out to the far pose in the first half of the cycle and back in the second, eased both ways.
+    const float there = Evaluate(Ease::InOutQuad, phase_ < 0.5f ? phase_ * 2 : 2 - phase_ * 2);
+    Transform& t = transform();
+    if (kind == Kind::Bob)
+        t.SetLocalPosition(restPosition_ + Vec3(0, amount * there, 0));
+    else
+        t.SetLocalScale(restScale_ * (1 + amount * there));
 }
 
 void UiPressTint::LateUpdate() {

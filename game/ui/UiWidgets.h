@@ -80,18 +80,37 @@ void FlyTo(drift::GameObject& target, const std::string& sprite, drift::Vec2 siz
 
 } // namespace UiWidgets
 
-// Decorations that bob, pulse or turn forever and ignore the game's time scale.
+// Decorations that bob, pulse or turn for ever, on screens in real time (they ignore the game's
+// time scale) or on the board in game time (they stop while the game is paused). An ambient one comes to rest at the end of a cycle once the player leaves the game alone, and
+// goes on at the next input (game/core/AmbientRest.h); others, like a waiting spinner or a
+// tutorial's pointing hand, never rest.
 class UiLoopMotion : public drift::Behaviour {
 public:
     enum class Kind { Bob, Pulse, Spin };
     Kind kind = Kind::Bob;
-    float amount = 18; // Bob: reference pixels; Pulse: scale fraction; Spin: degrees a second
+    // Bob: up along local y, in the parent's units (reference pixels on a canvas); Pulse: scale
+    // fraction; Spin: degrees a second.
+    float amount = 18;
     float period = 1.2f;
+    bool ambient = false;
+    bool realTime = true;
 
-    static void Add(drift::GameObject* object, Kind kind, float amount, float period);
+    static UiLoopMotion* Add(drift::GameObject* object, Kind kind, float amount, float period,
+                             bool ambient = false);
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
+
+    bool resting() const { return resting_; }
+
+private:
+    void Apply();
+
+    bool hasRest_ = false; // the pose the motion starts from and comes back to
+    drift::Vec3 restPosition_, restScale_;
+    float phase_ = 0; // of a cycle, 0..1
+    bool resting_ = false;
 };
 
 // The pressed look of a full-screen button, shown on a graphic of its own: a full-screen

@@ -217,7 +217,7 @@ UiWin* UiWin::Build(drift::GameObject& canvas) {
     // The celebration: turning rays behind the title.
     GameObject* fx = Widget("Fx", root, {{0.5f, 0.5f}, {0, 640}, {1000, 1000}});
     AddImage(fx, "art/ui/win_rays.svg");
-    UiLoopMotion::Add(fx, UiLoopMotion::Kind::Spin, 12, 1);
+    UiLoopMotion::Add(fx, UiLoopMotion::Kind::Spin, 12, 1, true);
     win->objFx = fx;
     Label(root, "TxtTitle", {{0.5f, 0.5f}, {0, 640}, {1000, 160}}, "LEVEL COMPLETE!", 100, kGold)
         ->wrap = false;

@@ -2,10 +2,10 @@
 // over its shadow. Passing a key in the next row or column (2 units away) does not pick it up.
 #include "game/level/pieces/Key.h"
 #include "engine/core/Object.h"
-#include "engine/core/Tween.h"
 #include "game/board/BoardPieces.h"
 #include "game/board/KeyPickup.h"
 #include "game/board/PieceKit.h"
+#include "game/ui/UiWidgets.h"
 
 using namespace drift;
 
@@ -21,9 +21,8 @@ void BuildKey(BoardBuild& b, level::Cell c, const level::Square&) {
     key->AddComponent<KeyPickup>();
     GameObject* figure = Child(key, "Figure");
     AddSprite(*figure, "art/board/key", {1.5f, 1.5f}, kTarget);
-    Tweens::LocalMove(figure->transform(), {0, 0.2f, 0}, 0.8f)
-        .SetEase(Ease::InOutQuad)
-        .SetLoops(-1, LoopType::Yoyo);
+    UiLoopMotion* bob = UiLoopMotion::Add(figure, UiLoopMotion::Kind::Bob, 0.2f, 1.6f, true);
+    bob->realTime = false;
 }
 
 } // namespace

@@ -265,8 +265,9 @@ double CpuSeconds(pid_t pid) {
     return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
-// The lobby animates all the time, so a window in view draws every frame. Without the focus it
-// draws at a lower rate, and out of sight (unmapped, as when minimised) it draws nothing.
+// The lobby animates for its first 12 s (then, left alone, it comes to rest; this test is over
+// by then), so a window in view draws every frame. Without the focus it draws at a lower rate,
+// and out of sight (unmapped, as when minimised) it draws nothing.
 TEST_F(DesktopWindow, AWindowWithoutFocusDrawsLessAndOneOutOfSightNothing) {
     StartGame({"--splash", "0"});
     Pause(1500); // the lobby is in and its art is made

@@ -504,22 +504,34 @@ bool SdlRenderer::CoversView(const DrawItem& item, const SDL_Rect& view) {
     return tex && tex->opaque;
 }
 
-bool SdlRenderer::Changed(const DrawList& list, SDL_Rect& dirty) {
+namespace {
+// Adds a rectangle to a set of rectangles that do not overlap, merging it with those it meets.
+void AddDirty(std::vector<SDL_Rect>& rects, SDL_Rect b) {
+    if (SDL_RectEmpty(&b)) return;
+    for (size_t i = 0; i < rects.size();) {
+        if (SDL_HasIntersection(&rects[i], &b)) {
+            SDL_UnionRect(&rects[i], &b, &b);
+            rects.erase(rects.begin() + static_cast<long>(i));
+            i = 0; // the grown rectangle may now meet one passed before
+        } else {
+            ++i;
+        }
+    }
+    rects.push_back(b);
+}
+} // namespace
+
+bool SdlRenderer::Changed(const DrawList& list, std::vector<SDL_Rect>& dirty) {
     const DrawList& old = shown_;
     if (invalid_ || !canvas_ || old.targetWidth != list.targetWidth ||
         old.targetHeight != list.targetHeight || !(old.viewport == list.viewport) ||
         !(old.clearColor == list.clearColor) || old.items.size() != list.items.size())
         return false;
-    dirty = {0, 0, 0, 0};
+    dirty.clear();
     for (size_t i = 0; i < list.items.size(); ++i) {
         if (old.items[i] == list.items[i]) continue;
-        for (const DrawItem* item : {&old.items[i], &list.items[i]}) {
-            SDL_Rect b = Bounds(*item);
-            if (SDL_RectEmpty(&dirty))
-                dirty = b;
-            else
-                SDL_UnionRect(&dirty, &b, &dirty);
-        }
+        for (const DrawItem* item : {&old.items[i], &list.items[i]})
+            AddDirty(dirty, Bounds(*item));
     }
     return true;
 }
@@ -577,25 +589,33 @@ void SdlRenderer::Render(const DrawList& list) {
             return;
         }
     }
-    SDL_Rect dirty{};
+    // Separate changes (a decoration on each side, a pot hopping on the board) are redrawn
+    // each in its own rectangle, not in one that spans them all.
+    std::vector<SDL_Rect> dirty;
     bool partial = Changed(list, dirty);
-    if (partial && !SDL_RectEmpty(&dirty) && !SDL_IntersectRect(&dirty, &vp, &dirty))
-        dirty = {0, 0, 0, 0}; // what changed lies in the bars, where nothing is drawn
-    // A change over much of the view is cheaper drawn whole than item by item under a clip.
-    if (partial && static_cast<long>(dirty.w) * dirty.h * 2 > static_cast<long>(vp.w) * vp.h)
-        partial = false;
+    long dirtyArea = 0;
+    for (size_t i = 0; i < dirty.size();) {
+        if (!SDL_IntersectRect(&dirty[i], &vp, &dirty[i])) {
+            dirty.erase(dirty.begin() + static_cast<long>(i)); // in the bars, where nothing is drawn
+            continue;
+        }
+        dirtyArea += static_cast<long>(dirty[i].w) * dirty[i].h;
+        ++i;
+    }
+    // A change over much of the view is cheaper drawn whole than item by item under clips.
+    if (partial && dirtyArea * 2 > static_cast<long>(vp.w) * vp.h) partial = false;
     drawnItems_ = 0;
     if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
     if (partial) {
-        if (!SDL_RectEmpty(&dirty)) {
-            SDL_RenderSetClipRect(renderer_, &dirty);
+        for (const SDL_Rect& rect : dirty) {
+            SDL_RenderSetClipRect(renderer_, &rect);
             if (!covered) {
                 SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-                SDL_RenderFillRect(renderer_, &dirty);
+                SDL_RenderFillRect(renderer_, &rect);
             }
-            DrawItems(list, first, &dirty);
-            SDL_RenderSetClipRect(renderer_, nullptr);
+            DrawItems(list, first, &rect);
         }
+        if (!dirty.empty()) SDL_RenderSetClipRect(renderer_, nullptr);
     } else {
         if (!covered || bars) {
             // One pass over the pixels when the content fills the target; bars need a second.

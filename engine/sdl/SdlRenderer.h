@@ -101,7 +101,9 @@ private:
     SDL_Rect Bounds(const DrawItem& item);
     // False when the list cannot be drawn over the one shown (nothing kept, sizes or item count
     // changed); otherwise `dirty` holds every pixel that differs (empty when none does).
-    bool Changed(const DrawList& list, SDL_Rect& dirty);
+    // What changed since the frame shown, as a few rectangles that do not overlap; false when
+    // the whole frame must be drawn.
+    bool Changed(const DrawList& list, std::vector<SDL_Rect>& dirty);
     void DrawItems(const DrawList& list, size_t first, const SDL_Rect* clip);
     Texture* TextTexture(const DrawItem& item);
     TTF_Font* Font(int pixelSize, bool bold);

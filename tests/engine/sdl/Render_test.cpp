@@ -448,11 +448,21 @@ TEST(WindowRedraw, DrawingOnlyWhatChangedGivesTheFrameAWholeDrawingGives) {
              turner->transform().SetLocalScale({1.13f, 1.13f, 1});
          }},
         {"a text wider than its box grows", [&] { label->text = "LEVEL 12"; }},
+        {"two sprites far apart move at once",
+         [&] {
+             mover->transform().SetPosition({2.3f, 4.1f, 0});
+             turner->transform().SetPosition({6.7f, 10.3f, 0});
+         }},
     };
     for (const auto& [what, change] : changes) {
         change();
         engine.Step(1.0f / 60.0f);
         EXPECT_LT(backend->drawnItems(), render.lastFrame().items.size()) << what;
+        // Each change is redrawn in its own rectangle: the two sprites and the nine tiles under
+        // the first one's old and new places (one rectangle spanning both takes in 18 items).
+        if (std::string(what).starts_with("two")) {
+            EXPECT_EQ(backend->drawnItems(), 11u);
+        }
         EXPECT_GT(backend->drawnItems(), 0u) << what;
         EXPECT_LE(differs(), 2) << what;
     }

@@ -58,10 +58,16 @@ std::vector<std::string> RequiredArt() {
               "wheel wheel_pointer gift play close lobby_background loading_cover logo "
               "hint skip reset hand glow timer_ring "
               "level_tile level_tile_won level_tile_current badge_lock badge_check dot_active "
-              "dot_inactive switch_on switch_off star_full star_empty music sound vibrate ");
+              "dot_inactive switch_on switch_off star_full star_empty music sound vibrate "
+              "button_spin card_frame tab tab_active dot dot_empty podium preview_light badge "
+              "bar_track milestone milestone_done ");
     add("board", "pip vent_in vent_out bdgate_leaf bdgate_frame blocker_lights");
     for (int i = 0; i <= 9; ++i)
         names.push_back("skins/hat_" + std::to_string(i));
+    for (int i = 0; i <= 9; ++i)
+        names.push_back("skins/look_" + std::to_string(i));
+    for (int i = 0; i <= 5; ++i)
+        names.push_back("skins/body_" + std::to_string(i));
     for (int i = 0; i <= 9; ++i)
         names.push_back("items/hat_" + std::to_string(i));
     for (int i = 0; i <= 5; ++i)
@@ -127,9 +133,11 @@ TEST(Art, EveryFileRendersWithSdlImage) {
                 opaque += row[4 * x + 3] > 200;
             }
         }
-        // Even the smallest piece covers a tenth of its box; a file that draws nearly nothing
-        // has lost its shapes.
-        EXPECT_GT(visible, long(rgba->w) * rgba->h / 10);
+        // Even the smallest piece covers a tenth of its box (a look drawn over the character's
+        // body, like the sprout, a thirtieth); a file that draws nearly nothing has lost its
+        // shapes.
+        const bool overlay = p.filename().string().rfind("look_", 0) == 0;
+        EXPECT_GT(visible, long(rgba->w) * rgba->h / (overlay ? 30 : 10));
         EXPECT_GT(opaque, 0);
         SDL_FreeSurface(rgba);
     }

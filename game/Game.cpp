@@ -17,9 +17,11 @@
 #include "game/core/GameManager.h"
 #include "game/core/LoadingStartManager.h"
 #include "game/core/OnApplicationStart.h"
+#include "game/core/PrefabStorage.h"
 #include "game/data/DataTableLoader.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/level/Catalogue.h"
+#include "game/player/CharacterArt.h"
 #include "game/services/Analytics.h"
 #include "game/ui/Screens.h"
 #include "game/ui/UiController.h"
@@ -65,6 +67,12 @@ void BuildMainScene(const std::shared_ptr<const GameDataTables>& tables,
     mediation->adsManager = adManager;
     GameObject::Create("Analytics")->AddComponent<AnalyticsReporter>();
 
+    // The looks the presentation figures can wear, by HAT id.
+    auto* prefabs = GameObject::Create("PrefabStorage")->AddComponent<PrefabStorage>();
+    for (int id = 0; id < CharacterArt::kLookCount; ++id)
+        prefabs->Hats.push_back(CharacterArt::HatTemplate(id));
+    prefabs->DefaultHat = CharacterArt::HatTemplate(0);
+
     GameObject* managers = GameObject::Create("GameManager");
     auto* playerData = managers->AddComponent<PlayerDataManager>();
     if (tables) playerData->SetTables(tables);
@@ -88,6 +96,7 @@ void Install(Engine& engine, const GameOptions& options, platform::Services& ser
     InstallPresentation(engine);
     // The single-instance templates the game creates on first use.
     SoundManager::RegisterTemplate();
+    CharacterArt::RegisterTemplates();
 
     // The game still runs on broken tables (logged by the loader); what needs them shows nothing.
     std::shared_ptr<const GameDataTables> tables;

@@ -13,13 +13,12 @@
 #include "game/board/Spinner.h"
 #include "game/core/GameManager.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/player/CharacterArt.h"
 #include "game/player/MoveHint.h"
 
 using namespace drift;
 
 namespace {
-// Looks with a drawing of their own under art/skins.
-constexpr int kLookArtCount = 10;
 constexpr std::string_view kSkinNames[kPlayerSkinCount] = {
     "hero",  "alien", "ninja",  "chick",     "bear",   "gator",
     "bunny", "fox",   "knight", "astronaut", "pirate", "captain"};
@@ -270,12 +269,10 @@ void Player::ChangeSkin(int index) {
     }
     skin->SetSkin(std::string(name));
     skin->SetToSetupPose();
-    // The looks are drawn from the item art, numbered like the items; a skin without art of its
-    // own wears the plain character.
+    // The figure draws the look over the body layer behind it (CharacterArt), numbered like the
+    // items; a skin without a look of its own leaves the plain body.
     if (auto* figure = skin->GetComponent<SpriteRenderer>())
-        figure->sprite = index >= 0 && index < kLookArtCount
-                             ? fmt::format("art/skins/hat_{}", index)
-                             : std::string("art/board/character");
+        figure->sprite = CharacterArt::LookArt(index);
 }
 
 void Player::SetActiveHintArrows() {

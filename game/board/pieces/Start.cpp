@@ -2,7 +2,9 @@
 // 0.98 circle, no friction, continuous collision. Child 0 "AnimatorHolder" (the Animator with
 // "MovingDirection" and "Speed"), child 1 "Skeleton" (SkeletonSkin), child 2 "HintArrows"
 // (Left, Right, Up, Down), child 3 "ExplodeVFX"; where the level says so, child 4 "Whirl", a
-// ring under the figure with the Spinner that every touch winds up.
+// ring under the figure with the Spinner that every touch winds up. The figure draws the look
+// over its own child "Body"; the character wears the equipped body and pet
+// (CharacterArt::DressLevelCharacter).
 #include "engine/core/Object.h"
 #include "engine/gfx/Animator.h"
 #include "engine/gfx/SkeletonSkin.h"
@@ -11,6 +13,7 @@
 #include "game/board/BoardPieces.h"
 #include "game/board/PieceKit.h"
 #include "game/board/Spinner.h"
+#include "game/player/CharacterArt.h"
 #include "game/player/Player.h"
 
 using namespace drift;
@@ -39,6 +42,7 @@ void BuildPlayer(BoardBuild& b, level::Cell c, const level::Square&) {
     GameObject* figure = Child(object, "Skeleton");
     AddSprite(*figure, "", {1.9f, 1.9f}, kPlayer);
     figure->AddComponent<SkeletonSkin>()->initialSkin = "hero";
+    CharacterArt::DressLevelCharacter(*object, *figure, anim);
 
     GameObject* arrows = Child(object, "HintArrows");
     struct Arrow {

@@ -133,9 +133,9 @@ TEST(Player, ChangeSkinShowsTheNamedSkinInItsSetupPose) {
     auto* figure = skeleton->GetComponent<SpriteRenderer>();
     ASSERT_NE(figure, nullptr);
     for (SkinCase c :
-         {SkinCase{0, "hero", "art/skins/hat_0"}, SkinCase{3, "chick", "art/skins/hat_3"},
-          SkinCase{11, "captain", "art/board/character"}, SkinCase{12, "hero", "art/skins/hat_0"},
-          SkinCase{-1, "hero", "art/skins/hat_0"}}) {
+         {SkinCase{0, "hero", "art/skins/look_0.svg"}, SkinCase{3, "chick", "art/skins/look_3.svg"},
+          SkinCase{11, "captain", ""}, SkinCase{12, "hero", "art/skins/look_0.svg"},
+          SkinCase{-1, "hero", "art/skins/look_0.svg"}}) {
         const int poses = skeleton->setupPoseCount();
         b.player->ChangeSkin(c.index);
         EXPECT_EQ(skeleton->skinName(), c.skin) << c.index;

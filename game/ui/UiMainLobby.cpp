@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game/ads/AdManager.h"
+#include "game/ads/WaitingRewardVideo.h"
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
 #include "game/core/LevelManager.h"
@@ -164,57 +164,13 @@ void UiMainLobby::OnClickBtnGift() {
     // One request at a time, and only while a gift can be claimed.
     if (giftPending_ || !data || LobbyGift::SecondsUntilNext(*data) > 0) return;
     giftPending_ = true;
-    if (auto* waiting = WaitingCanvas::Instance()) waiting->Show("", nullptr, 15.0f);
-    StartRoutine(ActionWatchVideo());
-}
-
-drift::Routine UiMainLobby::ActionWatchVideo() {
-    float elapsed = 0;
-    float sinceLastTry = 1;
-    RewardAdStatus status = RewardAdStatus::NoVideoNoInterstitialReward;
-    auto hideWaiting = [] {
-        if (auto* waiting = WaitingCanvas::Instance()) waiting->Hide();
-    };
-    auto showDialog = [](const char* text) {
-        if (auto* dialog = PopupDialogCanvas::Instance()) dialog->Show(text);
-    };
-    while (true) {
-        const float dt = drift::Time::deltaTime();
-        elapsed += dt;
-        sinceLastTry += dt;
-        if (sinceLastTry > 0.5f) {
-            sinceLastTry = 0;
-            // The payout may come after the lobby is gone: it is bound to the lobby.
-            status = AdManager::Instance
-                         ? AdManager::Instance->ShowAdsReward({this, &UiMainLobby::OnRewardGift},
-                                                              kGiftPlacement, false)
-                         : RewardAdStatus::NoVideoNoInterstitialReward;
-            if (status == RewardAdStatus::ShowVideoReward ||
-                status == RewardAdStatus::ShowInterstitialReward) {
-                hideWaiting();
-                // An interstitial in the video's place pays nothing: the gift stays on offer.
-                if (status == RewardAdStatus::ShowInterstitialReward) giftPending_ = false;
-                co_return;
-            }
-            if (status == RewardAdStatus::NoInternet) {
-                giftPending_ = false;
-                hideWaiting();
-                showDialog("No Internet!");
-                Analytics::LogEventByName("Monetize_reward_no_internet");
-                Analytics::LogEventByName("Monetize_interstitial_no_internet");
-                co_return;
-            }
-        }
-        co_await drift::NextFrame();
-        if (elapsed >= 2.0f && status == RewardAdStatus::NoVideoNoInterstitialReward) {
-            giftPending_ = false;
-            hideWaiting();
-            showDialog("No Video!");
-            Analytics::LogEventByName("Monetize_no_reward");
-            Analytics::LogEventByName("Monetize_no_reward_no_interstitial");
-            co_return;
-        }
-    }
+    // The payout may come after the lobby is gone: it is bound to the lobby. Without a video
+    // to pay it (none, no network, or an interstitial in its place) the gift stays on offer.
+    WaitingRewardVideo::Request(gameObject(), kGiftPlacement, {this, &UiMainLobby::OnRewardGift},
+                                {*this, [this](RewardAdStatus status) {
+                                     if (status != RewardAdStatus::ShowVideoReward)
+                                         giftPending_ = false;
+                                 }});
 }
 
 void UiMainLobby::OnRewardGift(int /*amount*/) {

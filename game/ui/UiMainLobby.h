@@ -66,8 +66,6 @@ public:
     void RefreshGift();
 
 private:
-    drift::Routine ActionWatchVideo();
-
     // From the tap until the video pays out or fails: further taps are ignored.
     bool giftPending_ = false;
     // When the hidden gift button comes back.

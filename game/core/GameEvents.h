@@ -105,6 +105,16 @@ struct Purchase {
     int price = 0;
 };
 
+// A lucky wheel spin was started: free or paid by a video, the slot it lands on and what the
+// slot holds ("GOLD" with `amount` coins, or "HAT", "SKIN", "PET" item `id`).
+struct WheelSpun {
+    bool isFree = false;
+    int slot = 0;
+    std::string prize;
+    int id = 0;
+    int amount = 0;
+};
+
 struct GameEvents {
     EventChannel<LevelStarted> levelStarted;
     EventChannel<LevelEnded> levelEnded;
@@ -115,6 +125,7 @@ struct GameEvents {
     EventChannel<ScreenOpened> screenOpened;
     EventChannel<ScreenClosed> screenClosed;
     EventChannel<Purchase> purchase;
+    EventChannel<WheelSpun> wheelSpun;
 
     // The installed game's events; none in a scene built without the game (unit tests of a
     // single part), where raising is skipped.

@@ -20,6 +20,12 @@ void SetBool(const char* key, bool value) {
     Store().SetInt(key, value ? 1 : 0);
 }
 
+bool Stored(drift::Settings::Result result, const std::string& key) {
+    if (result == drift::Settings::Result::Stored) return true;
+    drift::Log::Error("\"{}\" could not be counted in the store", key);
+    return false;
+}
+
 } // namespace
 
 void PlayerDataManager::SetTables(std::shared_ptr<const GameDataTables> tables) {
@@ -87,6 +93,11 @@ void PlayerDataManager::SetNumberWatchVideoSkin(TypeEquipment type, int id, int 
     Store().SetInt(KeyNumberWatchVideoSkin(type, id), number);
 }
 
+bool PlayerDataManager::AddNumberWatchVideoSkin(TypeEquipment type, int id, int* count) {
+    return Stored(Store().AddInt(KeyNumberWatchVideoSkin(type, id), 1, 0, count),
+                  KeyNumberWatchVideoSkin(type, id));
+}
+
 std::vector<int> PlayerDataManager::GetAllUnlockSkin() {
     std::vector<int> owned;
     for (int id = 0; id < kCharacterLookCount; ++id)
@@ -138,6 +149,25 @@ int PlayerDataManager::GetNumberWatchVideoSpin() {
 }
 void PlayerDataManager::SetNumberWatchVideoSpin(int count) {
     Store().SetInt(KEY_NUMBER_WATCH_VIDEO_SPIN, count);
+}
+
+bool PlayerDataManager::AddNumberWatchVideoSpin(int* stored) {
+    return Stored(Store().AddInt(KEY_NUMBER_WATCH_VIDEO_SPIN, 1, 0, stored),
+                  KEY_NUMBER_WATCH_VIDEO_SPIN);
+}
+bool PlayerDataManager::UseDailyVideoSpin(int* left) {
+    const int daily =
+        dataLuckyWheel ? dataLuckyWheel->NumberSpinDaily : DataLuckyWheel{}.NumberSpinDaily;
+    int after = 0;
+    if (!Stored(Store().AddInt(KEY_NUMBER_WATCH_DAILY_VIDEO, -1, daily, &after),
+                KEY_NUMBER_WATCH_DAILY_VIDEO))
+        return false;
+    // A spin paid after the last one was used (two videos in flight) leaves 0, not -1.
+    if (after < 0 && !Stored(Store().RaiseInt(KEY_NUMBER_WATCH_DAILY_VIDEO, 0, daily, &after),
+                             KEY_NUMBER_WATCH_DAILY_VIDEO))
+        return false;
+    if (left) *left = after;
+    return true;
 }
 
 std::string PlayerDataManager::GetTimeLoginOpenGift() {

@@ -50,6 +50,9 @@ public:
     void SetIdEquipSkin(TypeEquipment type, int id);
     int GetNumberWatchVideoSkin(TypeEquipment type, int id);
     void SetNumberWatchVideoSkin(TypeEquipment type, int id, int number);
+    // One more video watched toward the item, counted in the store; the new count goes to
+    // `count`. False (with the reason in the log) when it could not be stored.
+    bool AddNumberWatchVideoSkin(TypeEquipment type, int id, int* count = nullptr);
     // Owned character looks (HAT 0 to 9), in increasing order.
     std::vector<int> GetAllUnlockSkin();
 
@@ -71,6 +74,10 @@ public:
     void SetTimeLoginSpinVideo(const std::string& time);
     int GetNumberWatchVideoSpin();
     void SetNumberWatchVideoSpin(int count);
+    // Counted in the store: one more spin made; one video spin less today (never below 0). The
+    // new value goes to `stored`; false when it could not be stored.
+    bool AddNumberWatchVideoSpin(int* stored = nullptr);
+    bool UseDailyVideoSpin(int* left = nullptr);
 
     // Lobby gift.
     std::string GetTimeLoginOpenGift();

@@ -2,8 +2,8 @@
 // The reward popup: one item (a look, a body skin, a pet or a skill), or its coins when the item
 // is owned already. END_GAME mode offers a prize of the end-of-level chain for a rewarded video
 // (or lets it go); LUCKY_WHEEL mode shows a prize the caller has given already, with a claim
-// button. Shared by the win screen's prize, the lobby gift, the chest of keys and, later, the
-// lucky wheel and the shop's free reward.
+// button. Shared by the win screen's prize, the lobby gift, the chest of keys, the lucky wheel
+// and the shop's free items.
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/Types.h"

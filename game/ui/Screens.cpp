@@ -20,6 +20,8 @@
 #include "game/ui/UiWidgets.h"
 #include "game/ui/UiWin.h"
 #include "game/ui/WaitingCanvas.h"
+#include "game/ui/shop/LuckyWheel.h"
+#include "game/ui/shop/ShopCharacter.h"
 
 using namespace drift;
 using namespace UiWidgets;
@@ -45,6 +47,9 @@ UiController* BuildMainScreens() {
     UIIngame* ingame = UIIngame::Build(*screens);
     UiWin* win = UiWin::Build(*screens);
     UiLose* lose = UiLose::Build(*screens);
+    ShopCharacter* shop = ShopCharacter::Build(*screens);
+    LuckyWheel* wheel = LuckyWheel::Build(*screens);
+    if (lobby->btnLuckySpin) LuckyWheel::AttachBadge(*lobby->btnLuckySpin);
     GameObject* topCanvas = RootCanvas("TopCanvas", kTopBarOrder);
     UiTop* top = UiTop::Build(*topCanvas);
     // Popups, above the top bar.
@@ -67,6 +72,8 @@ UiController* BuildMainScreens() {
     ui->UIIngame = ingame;
     ui->UiLose = lose;
     ui->PopUpWarningHint = hintNotice;
+    ui->ShopCharater = shop;
+    ui->LuckeyWheel = wheel;
     ui->UiTop = top;
     ui->UiWin = win;
     ui->PopupChestKey = chest;

@@ -15,4 +15,7 @@ void CoinGold() {
 void OverTime() {
     if (auto* sound = SoundManager::Instance()) sound->PlaySoundOverTime();
 }
+void Spin() {
+    if (auto* sound = SoundManager::Instance()) sound->PlaySoundSpin();
+}
 } // namespace UiSound

@@ -5,4 +5,5 @@ void Button();
 void Reward();
 void CoinGold();
 void OverTime();
+void Spin();
 } // namespace UiSound

@@ -1,10 +1,9 @@
 // The main scene's screens drawn offscreen through the desktop renderer: the lobby, the waiting
 // overlay and the message dialog, checked by pixel probes. The pictures stay in the build folder
 // (screens-*.png) for a look.
+#include "Picture.h"
 #include "support/GameHarness.h"
 
-#include "engine/gfx/Layout.h"
-#include "engine/sdl/DesktopRunner.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/data/Profile.h"
@@ -18,8 +17,6 @@
 #include "game/ui/UiTop.h"
 #include "game/ui/WaitingCanvas.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,43 +24,11 @@
 
 namespace fs = std::filesystem;
 using drift::test::GameHarness;
+using drift::test::e2e::Brightness;
+using drift::test::e2e::Picture;
+using drift::test::e2e::Pixel;
 
 namespace {
-
-struct Pixel {
-    int r = 0, g = 0, b = 0;
-};
-
-class Picture {
-public:
-    explicit Picture(const fs::path& path) {
-        if (SDL_Surface* png = IMG_Load(path.c_str())) {
-            surface_ = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(png);
-        }
-    }
-    ~Picture() {
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    bool ok() const { return surface_ != nullptr; }
-    // A point of the 1080 x 1920 reference canvas (y up).
-    Pixel At(drift::Vec2 canvas) const {
-        auto view = drift::ViewMapping::For(surface_->w, surface_->h);
-        drift::Vec2 screen = view.CanvasToScreen(canvas);
-        int x = static_cast<int>(screen.x), y = surface_->h - 1 - static_cast<int>(screen.y);
-        auto* row = static_cast<const Uint32*>(surface_->pixels) + y * (surface_->pitch / 4);
-        Uint32 v = row[x];
-        return {static_cast<int>((v >> 16) & 0xff), static_cast<int>((v >> 8) & 0xff),
-                static_cast<int>(v & 0xff)};
-    }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-};
-
-int Brightness(Pixel p) {
-    return p.r + p.g + p.b;
-}
 
 class ScreensPictureTest : public ::testing::Test {
 protected:
@@ -74,11 +39,7 @@ protected:
     }
     fs::path Shoot(const std::string& name) {
         fs::path path = fs::path(DRIFT_TEST_BINARY_DIR) / ("screens-" + name + ".png");
-        drift::sdl::DesktopOptions options;
-        options.headless = true;
-        options.frames = 1;
-        options.screenshot = path.string();
-        EXPECT_EQ(drift::sdl::RunDesktop(game.engine(), options), 0);
+        EXPECT_TRUE(drift::test::e2e::ShootOffscreen(game.engine(), path));
         return path;
     }
 };

@@ -107,6 +107,22 @@ GameHarness::~GameHarness() {
     }
 }
 
+void GameHarness::Restart() {
+    engine_.reset();
+    fakes_.reset();
+    Input::Reset();
+    ProgressSaveLoad::Reset();
+    Settings::ResetMain();
+    OnApplicationStart::ResetForTests();
+    Files::SetDataFolder(dataFolder_);
+    Assets::SetRoot(assets_);
+    Input::SetScreenSize(kScreenWidth, kScreenHeight);
+    fakes_ = std::make_unique<platform::FakeServices>();
+    engine_ = std::make_unique<Engine>();
+    installed_ = false;
+    Install();
+}
+
 Settings& GameHarness::settings() {
     return Settings::Main();
 }
@@ -119,18 +135,6 @@ void GameHarness::Install() {
         settings().SetInt(AdConsent::kKey, 1);
     game::Install(*engine_, gameOptions, fakes_->services());
     installed_ = true;
-}
-
-void GameHarness::Restart() {
-    engine_.reset();
-    ProgressSaveLoad::Reset();
-    Settings::ResetMain();
-    OnApplicationStart::ResetForTests();
-    Input::Reset();
-    fakes_ = std::make_unique<platform::FakeServices>();
-    engine_ = std::make_unique<Engine>();
-    installed_ = false;
-    Install();
 }
 
 void GameHarness::Step(int frames) {

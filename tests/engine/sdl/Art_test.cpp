@@ -59,7 +59,7 @@ std::vector<std::string> RequiredArt() {
               "hint skip reset hand glow timer_ring "
               "level_tile level_tile_won level_tile_current badge_lock badge_check dot_active "
               "dot_inactive switch_on switch_off star_full star_empty music sound vibrate "
-              "button_spin card_frame tab tab_active dot dot_empty podium preview_light badge "
+              "button_spin card_frame tab tab_active dot podium preview_light badge "
               "bar_track milestone milestone_done ");
     add("board", "pip vent_in vent_out bdgate_leaf bdgate_frame blocker_lights");
     for (int i = 0; i <= 9; ++i)

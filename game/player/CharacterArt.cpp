@@ -44,7 +44,7 @@ void BuildHat(GameObject& root, int id) {
 // plans its way and the controller that follows the owner.
 void BuildPet(GameObject& root, int id) {
     const bool ui = Ui(root);
-    const float size = ui ? 200.0f : 1.1f;
+    const float size = ui ? 180.0f : 1.1f;
     if (ui) root.AddComponent<RectTransform>()->SetSize({size, size});
     GameObject* rig = GameObject::Create("Rig", &root);
     if (ui) rig->AddComponent<RectTransform>()->StretchToParent();
@@ -61,9 +61,11 @@ void BuildPet(GameObject& root, int id) {
     pet->look = look;
     pet->id = id;
     if (ui) {
-        // Reference pixels: the same pace and distance as a pet on the board, scaled.
-        pet->radiusBehindOwner = 300;
+        // Reference pixels, and the ground seen from the front: the pet keeps beside the figure's
+        // feet rather than above or below it.
+        pet->radiusBehindOwner = 290;
         pet->speed = 800;
+        pet->groundToScreen = {1, 0.3f};
     }
     auto* motion = root.AddComponent<FigureMotion>();
     motion->animator = animator;

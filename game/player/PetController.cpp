@@ -38,14 +38,15 @@ float PetController::Speed() const {
 }
 
 float PetController::PaceAt(float distance) const {
-    return radiusBehindOwner > 0 ? Speed() * (distance / (2 * radiusBehindOwner)) : Speed();
+    if (radiusBehindOwner <= 0) return Speed();
+    return Speed() * std::max(kMinPace, distance / (2 * radiusBehindOwner));
 }
 
 void PetController::Init(Character* newOwner) {
     owner = newOwner;
     if (!owner) return;
     offsetTimeCounter = 0;
-    const Vec3 start = owner->transform().position() + OffsetBehindOwner(0);
+    const Vec3 start = owner->transform().position() + ownerGround + OffsetBehindOwner(0);
     transform().SetPosition(start);
     target = start;
     if (agent) {
@@ -63,7 +64,8 @@ Vec3 PetController::OffsetBehindOwner(float dt) {
     offsetTimeCounter = offsetTimeDelay;
     const Vec3 back = owner ? -owner->forward : Vec3(-1, 0, 0);
     const float angle = AngleOf(back) + static_cast<float>(Random::Range(-90, 90));
-    offsetLastPosition = DirectionOf(angle) * radiusBehindOwner;
+    const Vec3 offset = DirectionOf(angle) * radiusBehindOwner;
+    offsetLastPosition = {offset.x * groundToScreen.x, offset.y * groundToScreen.y, 0};
     return offsetLastPosition;
 }
 
@@ -71,7 +73,7 @@ void PetController::Update() {
     if (!owner) return;
     if (GameManager::Instance && GameManager::Instance->IsLevelLoading) return;
     const float dt = Time::deltaTime();
-    const Vec3 ownerAt = owner->transform().position();
+    const Vec3 ownerAt = owner->transform().position() + ownerGround;
     const Vec3 here = transform().position();
     target = ownerAt + OffsetBehindOwner(dt);
 

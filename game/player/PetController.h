@@ -32,6 +32,14 @@ public:
     // (the art faces the player), so the pet never lies on its side.
     float heading = 0;
     drift::Ref<drift::GameObject> look;
+    // How the ground plane's two axes show: (1, 1) on the board, seen from above; the shop's
+    // preview sees the ground from the front, so its depth (y) is drawn shortened.
+    drift::Vec2 groundToScreen{1, 1};
+    // From the owner's position to the point of the ground it stands on (its feet, in the
+    // preview, where the figure's position is its middle).
+    drift::Vec3 ownerGround{};
+    // A pet passing close by its owner keeps at least this share of its speed.
+    static constexpr float kMinPace = 0.1f;
 
     // Starts beside the owner (at an offset behind it) and plays its "Action".
     void Init(Character* owner);
@@ -44,7 +52,7 @@ public:
 
     // The offset behind the owner for this frame: kept while its time lasts, else a new one.
     drift::Vec3 OffsetBehindOwner(float dt);
-    // The pace for a pet `distance` away from its owner.
+    // The pace for a pet `distance` away from its owner (never below kMinPace of its speed).
     float PaceAt(float distance) const;
 
 private:

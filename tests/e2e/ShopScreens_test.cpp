@@ -59,6 +59,14 @@ TEST_F(ShopPictureTest, TheShopAndTheWheelAreDrawnOverTheLobby) {
     const Pixel title = shop.At({300, 1690}); // the panel's coral title band
     EXPECT_GT(title.r, 200);
     EXPECT_LT(title.b, 150);
+    // The other tabs, with a pet beside the preview, for a look at every item at card size.
+    auto* cards = dynamic_cast<ShopCharacter*>(UiController::Main()->ShopCharater.get());
+    cards->ChangePet(5);
+    for (int tab : {1, 2, 3}) {
+        cards->ActiveContentTab(tab);
+        game.StepSeconds(tab == 2 ? 3.0f : 0.2f);
+        EXPECT_TRUE(Picture(Shoot("tab" + std::to_string(tab))).ok());
+    }
     UiController::Main()->ShopCharater->OnBackPressed();
 
     UiController::Main()->OpenLuckyWheel();

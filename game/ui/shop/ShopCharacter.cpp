@@ -160,6 +160,9 @@ GameObject* ShopCharacter::PetPreview(int id) {
     if (path.empty() || !transPets || !Templates::Has(path)) return nullptr;
     GameObject* pet = Templates::Instantiate(path, transPets.get());
     if (!pet) return nullptr;
+    // The preview stands in the middle of its box: its pet keeps to the ground at its feet.
+    if (auto* controller = pet->GetComponent<PetController>())
+        controller->ownerGround = {0, kPetGroundBelowCentre, 0};
     dictObjPets[id] = pet;
     return pet;
 }
@@ -370,7 +373,9 @@ ShopCharacter* ShopCharacter::Build(GameObject& canvas) {
     AddImage(glow, "art/ui/glow.svg")->preserveAspect = false;
     AddImage(Widget("Podium", stage, {{0.5f, 0}, {0, 10}, {560, 150}, {0.5f, 0}}),
              "art/ui/podium.svg");
-    GameObject* figure = Widget("Character", stage, {{0.5f, 0}, {0, 250}, {380, 380}});
+    // Anchored at the stage's centre, as the pets are, so that the figure and its pet measure
+    // their positions from the same point.
+    GameObject* figure = Widget("Character", stage, {{0.5f, 0.5f}, {0, 10}, {380, 380}});
     GameObject* rig = Stretched("Rig", figure);
     GameObject* body = Stretched("Body", rig);
     AddImage(body, "");

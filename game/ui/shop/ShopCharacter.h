@@ -43,6 +43,8 @@ public:
     static constexpr float kPetActionFirst = 10; // seconds
     static constexpr float kPetActionEvery = 5;
     static constexpr float kNoticeSeconds = 1.6f;
+    // The preview figure is 380 high; its pets walk on the ground just above its feet.
+    static constexpr float kPetGroundBelowCentre = -150;
 
     // 0 hats, 1 skins, 2 pets, 3 skills.
     std::vector<drift::Ref<TabEquipmentCharacter>> listContents;

@@ -370,7 +370,7 @@ ShopCharacter* ShopCharacter::Build(GameObject& canvas) {
     // The preview: the character on a podium, glowing in its body's colour, its pet beside it.
     GameObject* stage = Widget("Preview", panel, {{0.5f, 1}, {0, -125}, {980, 480}, {0.5f, 1}});
     GameObject* glow = Widget("Glow", stage, {{0.5f, 0}, {0, 20}, {520, 440}, {0.5f, 0}});
-    AddImage(glow, "art/ui/glow.svg")->preserveAspect = false;
+    AddImage(glow, "art/ui/preview_light.svg")->preserveAspect = false;
     AddImage(Widget("Podium", stage, {{0.5f, 0}, {0, 10}, {560, 150}, {0.5f, 0}}),
              "art/ui/podium.svg");
     // Anchored at the stage's centre, as the pets are, so that the figure and its pet measure

@@ -45,9 +45,9 @@ TEST(ShopE2E, BuysAndEquipsACapThatTheLevelsCharacterWearsThenSpinsTheWheel) {
     WindowedGame game("shop", {"--splash", "1", "--ads", "none"}, [](const fs::path& data) {
         drift::Settings settings(data / "settings.db");
         settings.SetInt("GOLD", 600);
+        settings.SetInt("ads_consent", 1); // adverts asked about before
     });
     ASSERT_TRUE(game.ready()) << game.Log();
-    ASSERT_TRUE(game.AnswerConsent()) << game.Log();
     ASSERT_TRUE(game.WaitForLog("Start overlay hidden", 30s)) << game.Log();
     std::this_thread::sleep_for(300ms);
 

@@ -134,7 +134,7 @@ bool LuckyWheel::FreeSpinReady() {
 }
 
 void LuckyWheel::Awake() {
-    UICanvas::Awake();
+    UICanvasPopup::Awake();
     if (btnFreeSpin) btnFreeSpin->onClick.AddListener(this, &LuckyWheel::OnClickBtnFreeSpin);
     if (btnVideoSpin) btnVideoSpin->onClick.AddListener(this, &LuckyWheel::OnClickBtnVideoSpin);
     if (btnClose) btnClose->onClick.AddListener(this, &LuckyWheel::OnBackPressed);
@@ -368,8 +368,7 @@ constexpr float kSlotRadius = 245;
 
 LuckyWheel* LuckyWheel::Build(GameObject& canvas) {
     auto* screen = ScreenRoot<LuckyWheel>(canvas, "LuckyWheel");
-    GameObject* panel =
-        ShopLayout::TitledPanel(screen->gameObject(), "LUCKY WHEEL", screen->btnClose);
+    GameObject* panel = ShopLayout::TitledPanel(*screen, "LUCKY WHEEL", screen->btnClose);
 
     GameObject* wheel = Widget("Wheel", panel, {{0.5f, 1}, {0, -570}, {760, 760}});
     AddImage(wheel, "art/ui/wheel.svg");

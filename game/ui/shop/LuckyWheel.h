@@ -16,7 +16,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/DataTables.h"
-#include "game/ui/UICanvas.h"
+#include "game/ui/UICanvasPopup.h"
 
 #include <string>
 #include <vector>
@@ -49,7 +49,9 @@ public:
     void Init(const RewardEndGame& row);
 };
 
-class LuckyWheel : public UICanvas {
+// Escape closes it, as its close button does, once the wheel has stopped; a tap beside its panel
+// does nothing.
+class LuckyWheel : public UICanvasPopup {
 public:
     // Lays the wheel out under the screens' canvas, inactive until opened.
     static LuckyWheel* Build(drift::GameObject& canvas);
@@ -85,6 +87,7 @@ public:
     void Awake() override;
     void Show(bool _isShown, bool isHideMain = true) override;
     void OnBackPressed() override;
+    void OnClickBG() override {}
     void Update() override;
 
     void Init();

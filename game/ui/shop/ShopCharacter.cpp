@@ -50,7 +50,7 @@ const DataShopSkin* ShopCharacter::Table() const {
 }
 
 void ShopCharacter::Awake() {
-    UICanvas::Awake();
+    UICanvasPopup::Awake();
     if (btnClose) btnClose->onClick.AddListener(this, &ShopCharacter::OnBackPressed);
     for (auto& tab : listContents)
         if (tab) tab->shop = this;
@@ -365,7 +365,7 @@ Tab* MakeTab(GameObject* parent, const std::string& name, int pages) {
 
 ShopCharacter* ShopCharacter::Build(GameObject& canvas) {
     auto* shop = ScreenRoot<ShopCharacter>(canvas, "ShopCharacter");
-    GameObject* panel = ShopLayout::TitledPanel(shop->gameObject(), "SHOP", shop->btnClose);
+    GameObject* panel = ShopLayout::TitledPanel(*shop, "SHOP", shop->btnClose);
 
     // The preview: the character on a podium, glowing in its body's colour, its pet beside it.
     GameObject* stage = Widget("Preview", panel, {{0.5f, 1}, {0, -125}, {980, 480}, {0.5f, 1}});

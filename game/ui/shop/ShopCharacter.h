@@ -8,7 +8,7 @@
 #include "engine/core/Tween.h"
 #include "game/data/DataTables.h"
 #include "game/ui/ElementTabBottom.h"
-#include "game/ui/UICanvas.h"
+#include "game/ui/UICanvasPopup.h"
 #include "game/ui/shop/ShopTabs.h"
 
 #include <map>
@@ -35,7 +35,8 @@ private:
     int setupPoses_ = 0;
 };
 
-class ShopCharacter : public UICanvas {
+// Escape closes it, as its close button does; a tap beside its panel does nothing.
+class ShopCharacter : public UICanvasPopup {
 public:
     // Lays the shop out under the screens' canvas, inactive until opened.
     static ShopCharacter* Build(drift::GameObject& canvas);
@@ -66,6 +67,7 @@ public:
     void Awake() override;
     void Show(bool _isShown, bool isHideMain = true) override;
     void OnBackPressed() override;
+    void OnClickBG() override {}
 
     void ActiveContentTab(int idTab);
     void ReloadLayoutShopHat();

@@ -7,9 +7,10 @@ using namespace UiWidgets;
 
 namespace ShopLayout {
 
-GameObject* TitledPanel(GameObject& root, const std::string& title, Ref<Button>& close) {
+GameObject* TitledPanel(UICanvasPopup& screen, const std::string& title, Ref<Button>& close) {
+    GameObject& root = screen.gameObject();
     // The lobby's play area lies under the screen: the dim takes every tap around the panel.
-    AddImage(Stretched("Dim", &root), "", Color{0, 0, 0, 0.55f}, true);
+    screen.btnBG = CreateDimmedBackground(root, 0.55f, "Dim");
     GameObject* panel = Widget("Panel", &root, {{0.5f, 0}, {0, 170}, {1040, 1570}, {0.5f, 0}});
     AddImage(panel, "art/ui/popup.svg", kWhite, true)->preserveAspect = false;
     Label(panel, "Title", {{0.5f, 1}, {0, -56}, {700, 96}}, title, 66, kWhite);

@@ -184,6 +184,8 @@ TEST_F(WheelTest, TheFreeSpinComesBackSevenHoursAfterTheLastWithACountdown) {
     EXPECT_TRUE(wheel->IsSpinning());
     EXPECT_FALSE(FreeTappable());
     EXPECT_FALSE(VideoTappable()) << "no second spin while the wheel turns";
+    game.PressKey(drift::Key::Back);
+    EXPECT_TRUE(wheel->IsShow()) << "nor a way out before it pays";
     WaitForTheWheel();
     EXPECT_TRUE(ClockShown());
     EXPECT_EQ(Clock(), "06H 59M");
@@ -193,7 +195,8 @@ TEST_F(WheelTest, TheFreeSpinComesBackSevenHoursAfterTheLastWithACountdown) {
 
     Pass(2min);
     EXPECT_EQ(Clock(), "06H 57M") << "it counts down while shown";
-    Close();
+    game.PressKey(drift::Key::Back);
+    EXPECT_FALSE(wheel->IsShow());
     drift::WallClock::Advance(6h + 50min);
     Open();
     EXPECT_FALSE(FreeTappable());

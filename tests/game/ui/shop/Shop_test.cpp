@@ -91,8 +91,8 @@ TEST_F(ShopTest, OpeningShowsTheFirstTabOnItsFirstPageWithItsFirstDotActive) {
     EXPECT_TRUE(shop->listObjTabBottom[1]->IsActiveTab());
     shop->listTabsTop[kPets]->btnTab->Click();
     EXPECT_EQ(shop->ActiveTabIndex(), kPets);
-    shop->OnBackPressed();
-    game.Step();
+    game.PressKey(drift::Key::Back);
+    EXPECT_FALSE(shop->IsShow()) << "Escape closes the shop";
 
     Open();
     EXPECT_EQ(shop->ActiveTabIndex(), kHats);

@@ -362,8 +362,10 @@ namespace {
 using namespace UiWidgets;
 
 // Slot i sits at 45 x i degrees clockwise from the top, where the pointer is: turning the wheel
-// 45 x i degrees (counter-clockwise, as angles go) brings it under the pointer.
-constexpr float kSlotRadius = 245;
+// 45 x i degrees (counter-clockwise, as angles go) brings it under the pointer. The coin count
+// hangs under its icon, which is kept upright, so the count stays below the picture however the
+// wheel stands; the radius keeps both inside the rim in every position.
+constexpr float kSlotRadius = 210;
 } // namespace
 
 LuckyWheel* LuckyWheel::Build(GameObject& canvas) {
@@ -379,10 +381,10 @@ LuckyWheel* LuckyWheel::Build(GameObject& canvas) {
             "Slot" + std::to_string(i), wheel,
             {{0.5f, 0.5f}, {kSlotRadius * std::sin(a), kSlotRadius * std::cos(a)}, {150, 170}});
         auto* display = slot->AddComponent<RewardLuckyWheel>();
-        display->iconReward =
-            AddImage(Widget("Icon", slot, {{0.5f, 0.5f}, {0, 18}, {112, 112}}), "");
+        GameObject* icon = Widget("Icon", slot, {{0.5f, 0.5f}, {0, 18}, {112, 112}});
+        display->iconReward = AddImage(icon, "");
         display->txtNumberCoin =
-            Label(slot, "TxtNumberCoin", {{0.5f, 0.5f}, {0, -52}, {150, 50}}, "", 40, kInk);
+            Label(icon, "TxtNumberCoin", {{0.5f, 0.5f}, {0, -70}, {150, 50}}, "", 40, kInk);
         screen->listItemRewards.push_back(display);
     }
     AddImage(Widget("Pointer", panel, {{0.5f, 1}, {0, -178}, {120, 120}}),

@@ -167,6 +167,17 @@ TEST_F(WheelTest, EverySpinStopsWithItsSlotUnderThePointerAndPaysThatSlot) {
                         .eulerAngles()
                         .z,
                     0, 0.01f);
+        // However the wheel stands, every count reads under its own picture.
+        for (const auto& other : wheel->listItemRewards) {
+            const drift::Vec2 icon = other->iconReward->GetComponent<drift::RectTransform>()
+                                         ->CanvasBounds()
+                                         .center();
+            const drift::Vec2 count = other->txtNumberCoin->GetComponent<drift::RectTransform>()
+                                          ->CanvasBounds()
+                                          .center();
+            EXPECT_NEAR(count.x, icon.x, 1.0f);
+            EXPECT_LT(count.y, icon.y - 50);
+        }
         EXPECT_EQ(data().GetGold(), gold + c.coins);
         if (c.id >= 0) {
             EXPECT_TRUE(data().GetUnlockSkin(c.item, c.id));

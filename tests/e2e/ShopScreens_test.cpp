@@ -56,7 +56,7 @@ TEST_F(ShopPictureTest, TheShopAndTheWheelAreDrawnOverTheLobby) {
     game.StepSeconds(0.5f);
     Picture shop(Shoot("shop"));
     ASSERT_TRUE(shop.ok());
-    const Pixel title = shop.At({300, 1690}); // the panel's coral title band
+    const Pixel title = shop.At({300, 1640}); // the panel's coral title band
     EXPECT_GT(title.r, 200);
     EXPECT_LT(title.b, 150);
     // The other tabs, with a pet beside the preview, for a look at every item at card size.

@@ -11,11 +11,11 @@ GameObject* TitledPanel(UICanvasPopup& screen, const std::string& title, Ref<But
     GameObject& root = screen.gameObject();
     // The lobby's play area lies under the screen: the dim takes every tap around the panel.
     screen.btnBG = CreateDimmedBackground(root, 0.55f, "Dim");
-    GameObject* panel = Widget("Panel", &root, {{0.5f, 0}, {0, 170}, {1040, 1570}, {0.5f, 0}});
+    GameObject* panel = Widget("Panel", &root, {{0.5f, 0}, {0, 170}, {1040, 1590}, {0.5f, 0}});
     AddImage(panel, "art/ui/popup.svg", kWhite, true)->preserveAspect = false;
     Label(panel, "Title", {{0.5f, 1}, {0, -56}, {700, 96}}, title, 66, kWhite);
     close =
-        MakeButton(panel, "BtnClose", {{1, 1}, {10, 20}, {130, 130}, {1, 1}}, "art/ui/close.svg");
+        MakeButton(panel, "BtnClose", {{1, 1}, {10, 0}, {130, 130}, {1, 1}}, "art/ui/close.svg");
     return panel;
 }
 

@@ -5,7 +5,8 @@
 // percentCompleteBeforeCallTrigger, in real time) it draws valueParameter from minValue to
 // maxValue inclusive and pulls transitionParameter, so an idle figure picks one of its idle
 // variants now and then. It keeps quiet once valueParameter holds stopValue, and after the state
-// machine has stopped or the helper was disabled.
+// machine has stopped or the helper was disabled. While the game is left alone (AmbientRest) it
+// draws nothing and looks again after the same delay.
 //
 // WeightAdjustor: every update of its state it gives the state's layer weight 1 exactly when
 // (the layer is layerIndexLeg) equals the bool "Run": the leg layer is on only while running,
@@ -29,8 +30,12 @@ public:
     void OnEnable() override { shouldStop = false; }
     void OnDisable() override { shouldStop = true; }
 
-    // The scheduled call: draws and pulls unless told to keep quiet.
-    void Call(drift::Animator& animator);
+    // The scheduled call: draws and pulls unless told to keep quiet; `delay` is the wait before
+    // the next look while the game is left alone (0: none).
+    void Call(drift::Animator& animator, float delay = 0);
+
+private:
+    void Schedule(drift::Animator& animator, float seconds);
 };
 
 class WeightAdjustor : public drift::StateMachineBehaviour {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/gfx/Animator.h"
+#include "game/core/AmbientRest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,9 +31,17 @@ void FigureMotion::Start() {
 void FigureMotion::Update() {
     RememberRest();
     if (!visual || !animator) return;
-    clock_ += Time::deltaTime();
     const Animator& a = *animator;
     const std::string& state = a.currentState();
+    const float dt = Time::deltaTime();
+    if (state == "Idle" && AmbientRest::Resting()) {
+        // Left alone, an idle figure finishes its breath and then stands still.
+        if (clock_ == 0) return;
+        const float phase = std::fmod(clock_, kBreathPeriod);
+        clock_ = phase + dt >= kBreathPeriod ? 0 : clock_ + dt;
+    } else {
+        clock_ += dt;
+    }
     const float n = std::clamp(a.GetCurrentStateInfo().normalizedTime(), 0.0f, 1.0f);
     const float baseWeight = a.GetLayerWeight(0);
     const float legWeight = a.layerCount() > 2 ? a.GetLayerWeight(2) : 0;

@@ -3,7 +3,8 @@
 // doing and moves, scales and turns the figure's visual part (never the object that carries
 // its body or collider). Idle breathes, a weighted leg layer bounces it along, Action and Jump
 // hop, Victory hops with a turn, Taunt wiggles. Amplitudes follow `height`, the figure's height
-// in its own units (world units on the board, reference pixels in the shop).
+// in its own units (world units on the board, reference pixels in the shop). An idle figure left
+// alone (AmbientRest) finishes its breath and stands still until the next input.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 

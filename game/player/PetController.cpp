@@ -4,6 +4,7 @@
 #include "engine/core/NavAgent.h"
 #include "engine/core/Random.h"
 #include "engine/gfx/Animator.h"
+#include "game/core/AmbientRest.h"
 #include "game/core/GameManager.h"
 #include "game/player/Character.h"
 #include "game/player/CharacterAnimatorHashedKey.h"
@@ -75,7 +76,8 @@ void PetController::Update() {
     const float dt = Time::deltaTime();
     const Vec3 ownerAt = owner->transform().position() + ownerGround;
     const Vec3 here = transform().position();
-    target = ownerAt + OffsetBehindOwner(dt);
+    // Left alone, the pet keeps its spot: it walks there and stays.
+    target = ownerAt + (AmbientRest::Resting() ? offsetLastPosition : OffsetBehindOwner(dt));
 
     Vec3 next = here;
     if (agent) {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/gfx/Animator.h"
+#include "game/core/AmbientRest.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/data/DataTableLoader.h"
@@ -201,7 +202,7 @@ void ShopCharacter::MakePetDoActionRepeating() {
 Routine ShopCharacter::PetActions() {
     co_await Wait(kPetActionFirst);
     while (true) {
-        MakePetDoAction();
+        if (!AmbientRest::Resting()) MakePetDoAction(); // a shop left alone keeps still
         co_await Wait(kPetActionEvery);
     }
 }

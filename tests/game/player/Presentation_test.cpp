@@ -4,12 +4,15 @@
 #include "support/Scenes.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Templates.h"
 #include "engine/gfx/Animator.h"
 #include "engine/gfx/SkeletonSkin.h"
+#include "engine/gfx/RenderSystem.h"
 #include "engine/gfx/SpriteRenderer.h"
+#include "game/core/AmbientRest.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/data/PlayerDataManager.h"
@@ -65,6 +68,7 @@ protected:
 TEST_F(StateHelpers, AutoRandomValueDrawsInItsRangePartWayThroughTheState) {
     std::set<int> drawn;
     for (int entry = 0; entry < 30; ++entry) {
+        drift::Input::QueueScroll({0, 1}); // the player is about
         anim->SetInteger("RandomValue", 0);
         anim->ResetTrigger("TauntOption");
         anim->Play("Idle");
@@ -107,6 +111,19 @@ TEST_F(StateHelpers, AutoRandomValueKeepsQuietAtItsStopValueOrWhenStopped) {
         EXPECT_TRUE(anim->GetInteger("RandomValue") == 0 || anim->GetInteger("RandomValue") == 9);
         engine.StepFrames(40);
     }
+}
+
+TEST_F(StateHelpers, AutoRandomValueDrawsNothingWhileTheGameIsLeftAloneAndAgainAfter) {
+    engine.StepFrames(static_cast<int>(AmbientRest::kAfterSeconds * 60) + 60);
+    anim->SetInteger("RandomValue", 0);
+    anim->ResetTrigger("TauntOption");
+    anim->Play("Idle");
+    engine.StepFrames(180);
+    EXPECT_FALSE(anim->GetTrigger("TauntOption"));
+    EXPECT_EQ(anim->GetInteger("RandomValue"), 0);
+    drift::Input::QueueScroll({0, 1});
+    engine.StepFrames(40); // within one more half second
+    EXPECT_TRUE(anim->GetTrigger("TauntOption"));
 }
 
 TEST(WeightAdjustor, TheLegLayerIsOnOnlyWhileRunning) {
@@ -209,6 +226,31 @@ TEST_F(LevelCharacter, APetsPaceGrowsWithItsDistanceAndItsSpotChangesEveryTwoSec
         EXPECT_LE(now.x * character->forward.x + now.y * character->forward.y, 1e-3);
     }
     EXPECT_LE(changes, 5);
+}
+
+TEST_F(LevelCharacter, LeftAloneTheCharacterAndItsPetComeToRestAndTheNextInputWakesThem) {
+    Start(0, 0, 4);
+    PetController* pet = character->petController.get();
+    ASSERT_NE(pet, nullptr);
+    auto& render = drift::RenderSystem::Get();
+    render.buildWithoutBackend = true;
+    auto changedFrames = [&](int frames) {
+        int changed = 0;
+        for (int i = 0; i < frames; ++i) {
+            const drift::DrawList before = render.lastFrame();
+            game.Step();
+            if (!(render.lastFrame() == before)) ++changed;
+        }
+        return changed;
+    };
+    EXPECT_GT(changedFrames(60), 50) << "it breathes while the player is about";
+    game.StepSeconds(AmbientRest::kAfterSeconds + 3);
+    EXPECT_EQ(changedFrames(180), 0) << "nothing moves: no breath, no new spot for the pet";
+    EXPECT_NEAR(drift::Vec3::Distance(pet->transform().position(), character->transform().position()),
+                pet->radiusBehindOwner, 0.5f)
+        << "the pet stopped at its spot";
+    drift::Input::QueueScroll({0, 1});
+    EXPECT_GT(changedFrames(60), 50);
 }
 
 TEST(SkinCharacterController, LooksAreMadeFromTheHatsAndOtherKindsChangeNothing) {

@@ -3,10 +3,12 @@
 // the wheel, and what the level's character wears afterwards.
 #include "support/GameHarness.h"
 
+#include "engine/core/Input.h"
 #include "engine/core/Settings.h"
 #include "engine/gfx/Animator.h"
 #include "engine/gfx/SkeletonSkin.h"
 #include "engine/gfx/SpriteRenderer.h"
+#include "game/core/AmbientRest.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
@@ -354,8 +356,14 @@ TEST_F(ShopTest, ThePreviewShowsWhatIsLookedAtAndPetsAreReusedAndActEveryFiveSec
     EXPECT_FALSE(actsWithin(7.8f));
     EXPECT_TRUE(actsWithin(0.4f)) << "10 s after it was chosen";
     game.StepSeconds(1);
+    drift::Input::QueueScroll({0, 1}); // the player is still about
     EXPECT_FALSE(actsWithin(3.8f));
     EXPECT_TRUE(actsWithin(0.4f)) << "then every 5 s";
+    // A shop left alone keeps still, its pet too, until the player is back.
+    game.StepSeconds(AmbientRest::kAfterSeconds);
+    EXPECT_FALSE(actsWithin(6));
+    drift::Input::QueueScroll({0, 1});
+    EXPECT_TRUE(actsWithin(5.2f));
 }
 
 } // namespace

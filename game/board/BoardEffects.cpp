@@ -46,23 +46,32 @@ void BuildDust(GameObject& root) {
 }
 
 void BuildSpikeFlash(GameObject& root) {
-    auto* sprite = root.AddComponent<SpriteRenderer>();
-    sprite->sprite = "art/board/spark";
-    sprite->size = {2.4f, 2.4f};
-    sprite->sortingOrder = kEffectOrder;
-    root.AddComponent<PopAndFade>();
-    auto* destructor = root.AddComponent<AutoDestructor>();
-    destructor->timeDestroy = 0.4f;
-}
-
-void Spawn(GameObject& anyInLevel, const char* path, Vec3 at) {
-    BoardEffects::RegisterTemplates();
-    BoardEffects::LevelPool(anyInLevel).Spawn(path, at);
+    BoardEffects::BuildFlash(root, {.sprite = "art/board/spark", .size = {2.4f, 2.4f}});
 }
 
 } // namespace
 
 namespace BoardEffects {
+
+void BuildFlash(GameObject& root, const Flash& look) {
+    auto* sprite = root.AddComponent<SpriteRenderer>();
+    sprite->sprite = look.sprite;
+    sprite->size = look.size;
+    sprite->sortingOrder = kEffectOrder;
+    auto* pop = root.AddComponent<PopAndFade>();
+    pop->duration = look.duration;
+    pop->startScale = look.startScale;
+    pop->endScale = look.endScale;
+    // A little after the fade, so the last faded frame is drawn before it goes.
+    root.AddComponent<AutoDestructor>()->timeDestroy = look.duration + 0.05f;
+}
+
+GameObject* Spawn(GameObject& anyInLevel, const char* path, Vec3 at, float angleDegrees) {
+    RegisterTemplates();
+    GameObject* fx = LevelPool(anyInLevel).Spawn(path, at);
+    if (fx) fx->transform().SetEulerAngles({0, 0, angleDegrees});
+    return fx;
+}
 
 void RegisterTemplates() {
     if (!Templates::Has(kDust)) Templates::Register(kDust, BuildDust);

@@ -1,13 +1,18 @@
-// Robots on fixture levels: a spike's straight move, its front and its body, bullets, and what
-// destroys a robot.
+// Robots on fixture levels: a spike's straight move, its front and its body, bullets, what
+// destroys a robot, and its pooled effects.
 #include "game/enemies/EnemyFixture.h"
 
+#include "engine/core/ObjectPool.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/board/BoardEffects.h"
 #include "game/board/PieceKit.h"
+#include "game/board/SpikeBlock.h"
+#include "game/enemies/EnemyEffects.h"
 #include "game/enemies/KillScript.h"
 
 #include <optional>
+#include <utility>
 
 using namespace drift;
 using namespace drift::test;
@@ -212,4 +217,106 @@ TEST(KillZone, SparesTheCharacterOnceTheLevelIsDecided) {
     b.StepSeconds(0.2f);
     EXPECT_EQ(b.score->lifeLeft, 1);
     EXPECT_NE(b.player->transform().position(), b.player->somewhere);
+}
+
+// What a patrol runs into on a shipped board: a spike block, or another robot's front head on
+// (LevelNew2Script walks its two spikes towards each other, each with its front ahead).
+struct Crash {
+    const char* name;
+    const char* header;
+    const char* grid;
+    std::string gone;
+};
+
+TEST(Spike, APatrolIntoASpikeBlockOrAnotherRobotsFrontExplodes) {
+    const Crash cases[] = {
+        {"into a spike block", kPatrol,
+         "##########\n"
+         "#s..X...E#\n"
+         "#@########\n"
+         "##########\n",
+         "s"},
+        {"head on into another robot",
+         "name: HeadOn\nscript: LevelNew2Script\nenemy: a spike left\nenemy: b spike right\n\n",
+         "##########\n"
+         "#.b....a.#\n"
+         "#@########\n"
+         "#E########\n"
+         "##########\n",
+         "ab"},
+    };
+    for (const Crash& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b(c.grid, c.header);
+        int explosionsSeen = 0;
+        Probe([&] {
+            for (ObjectPool* pool : FindObjectsOfType<ObjectPool>())
+                for (const GameObject* fx : pool->gameObject().children())
+                    explosionsSeen += fx->activeSelf() && fx->name() == "RobotExplode";
+        });
+        b.StepSeconds(1.0f);
+        for (char robot : c.gone) {
+            EXPECT_EQ(Robot(robot), nullptr) << robot << " exploded";
+        }
+        EXPECT_GT(explosionsSeen, 0);
+        EXPECT_FALSE(Dead(b));
+        if (std::string(c.grid).find('X') != std::string::npos) {
+            EXPECT_NE(FindObjectOfType<SpikeBlockScript>(), nullptr) << "the spike block stays";
+        }
+    }
+}
+
+// Explosions and bullet hits come from the level's pool and go back to it: once the pool is
+// warm, a run of them builds nothing new.
+TEST(Effects, ExplosionsAndBulletHitsReuseTheLevelsPool) {
+    {
+        SCOPED_TRACE("robots exploding one after another");
+        // Robots without a script stand still.
+        Board b("#########\n"
+                "#@a.b.c.#\n"
+                "#.d.e.f.#\n"
+                "#E#######\n"
+                "#########\n",
+                "name: Pool\nenemy: a spike left\nenemy: b spike up\nenemy: c gun left\n"
+                "enemy: d spike right\nenemy: e gun down\nenemy: f spike down\n\n");
+        ObjectPool& pool = BoardEffects::LevelPool(b.level->gameObject());
+        for (char letter : std::string("abcdef")) {
+            EnemyBase* robot = Robot(letter);
+            ASSERT_NE(robot, nullptr);
+            const Vec3 at = robot->transform().position();
+            robot->Explode();
+            GameObject* fx = GameObject::Find("RobotExplode");
+            ASSERT_NE(fx, nullptr);
+            EXPECT_EQ(fx->transform().position(), (Vec3{at.x, at.y, 0})) << letter;
+            EXPECT_EQ(fx->parent(), &pool.gameObject()) << "not left on the robot";
+            b.StepSeconds(0.6f);
+            EXPECT_FALSE(fx->activeSelf()) << "back in the pool once played";
+        }
+        EXPECT_EQ(pool.builtCount(), 1);
+        EXPECT_EQ(pool.IdleCount(EnemyEffects::kExplosion), 1);
+    }
+    {
+        SCOPED_TRACE("bullets ending on walls");
+        Board b("#######\n"
+                "#@#####\n"
+                "#..g.E#\n"
+                "#######\n",
+                kGun);
+        ObjectPool& pool = BoardEffects::LevelPool(b.level->gameObject());
+        std::vector<Ref<Bullet>> fired;
+        Probe([&] {
+            for (Bullet* bullet : Live<Bullet>())
+                if (std::none_of(fired.begin(), fired.end(), [&](auto& r) { return r == bullet; }))
+                    fired.emplace_back(bullet);
+        });
+        b.StepSeconds(2.5f);
+        const int warm = pool.builtCount();
+        const size_t firedWarm = fired.size();
+        b.StepSeconds(12.0f);
+        EXPECT_GE(fired.size(), firedWarm + 10);
+        EXPECT_LE(Live<Bullet>().size(), 2u) << "the others ended on the walls";
+        EXPECT_GE(warm, 1);
+        EXPECT_EQ(pool.builtCount(), warm) << "every later hit reused a pooled one";
+        EXPECT_FALSE(Dead(b));
+    }
 }

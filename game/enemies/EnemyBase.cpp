@@ -20,7 +20,7 @@ const std::string& RobotScriptableObject::For(MovingDirection direction) const {
     case MovingDirection::DOWN:
         return down;
     case MovingDirection::RIGHT:
-        return right;
+        return right.empty() ? left : right;
     default:
         return left;
     }

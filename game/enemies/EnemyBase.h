@@ -25,10 +25,15 @@ class KillScript;
 // One unit along a direction in the world (x right, y up); zero for STAY.
 drift::Vec2 Along(MovingDirection direction);
 
-// The look of an enemy kind: a sprite per direction it faces.
+// The look of an enemy kind: a sprite per direction it faces. A kind with no picture of its own
+// for the right (an empty `right`) shows its left one mirrored there.
 struct RobotScriptableObject {
     std::string up, down, right, left;
     const std::string& For(MovingDirection direction) const;
+    // Whether For(direction) is drawn mirrored.
+    bool Mirrored(MovingDirection direction) const {
+        return direction == MovingDirection::RIGHT && right.empty();
+    }
 };
 
 class EnemyBase : public drift::Behaviour {

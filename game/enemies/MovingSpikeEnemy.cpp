@@ -81,6 +81,7 @@ void MovingSpikeEnemy::changeKillArrow(MovingDirection direction) {
 
     if (auto* sprite = _renderer.get()) {
         sprite->sprite = skin.For(direction);
+        sprite->flipX = skin.Mirrored(direction);
         Turn(sprite->transform(), {0, 0, -turned});
     }
     // The figure is mirrored (turned about y) to face right, not to face left, and keeps its

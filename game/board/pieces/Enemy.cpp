@@ -1,7 +1,8 @@
 // Enemies, built on their start cells, and the level's script that drives them.
 //
 // A robot's root ("Enemy s", after its letter) has a body moved by position and a 1.2 x 1.2
-// trigger for its body. A spike robot's children: 0 "Sprite", 1 "UpArrow", 2 "LeftArrow",
+// trigger for its body. A spike robot's children: 0 "Sprite" (its body, one picture each for up,
+// down and left; right is the left one mirrored), 1 "UpArrow", 2 "LeftArrow",
 // 3 "DownArrow", 4 "RightArrow" (its fronts: 1.2 x 0.3 triggers with a kill zone, reaching
 // from its body to 0.9 from its centre, so they never touch a character resting on the next
 // cell), 5 "Figure" (the animated figure, "AnimDirection"). A gun robot's: 0 "Sprite",
@@ -68,8 +69,9 @@ GameObject* Robot(BoardBuild& b, level::Cell c, char letter) {
 
 void BuildSpike(BoardBuild& b, level::Cell c, const EnemyEntry& e) {
     GameObject* robot = Robot(b, c, e.letter);
-    RobotScriptableObject skin{"art/board/robot_spike_up", "art/board/robot_spike_down",
-                               "art/board/robot_spike_right", "art/board/robot_spike_left"};
+    // Facing right it is its left picture mirrored, as its figure is.
+    RobotScriptableObject skin{"art/board/robot_spike_up", "art/board/robot_spike_down", "",
+                               "art/board/robot_spike_left"};
     const MovingDirection facing = ToMoving(e.facing);
     AddSprite(*Child(robot, "Sprite"), skin.For(facing), kLook, kRobotOrder);
     struct Front {

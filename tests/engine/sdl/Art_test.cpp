@@ -50,7 +50,7 @@ std::vector<std::string> RequiredArt() {
         "character_hurt hint_arrow vent button button_pressed blocker_up blocker_down spikes_up "
         "spikes_down enemy bullet vent_active teleporter escalator bdgate_closed "
         "bdgate_open popgate_down popgate_up ");
-    add("board", "robot_spike_up robot_spike_down robot_spike_left robot_spike_right "
+    add("board", "robot_spike_up robot_spike_down robot_spike_left "
                  "robot_face_down robot_face_up robot_face_side robot_gun gun_down gun_up gun_side "
                  "explosion bullet_hit dust spark belt whirl shadow ");
     add("ui", "button_primary button_secondary button_video button_disabled button_round panel "

@@ -1,8 +1,10 @@
 // Robots on fixture levels: a spike's straight move, its front and its body, bullets, what
-// destroys a robot, and its pooled effects.
+// destroys a robot, its pooled effects and how it is drawn facing either way.
 #include "game/enemies/EnemyFixture.h"
 
 #include "engine/core/ObjectPool.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/RenderSystem.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/board/BoardEffects.h"
@@ -12,6 +14,7 @@
 #include "game/enemies/KillScript.h"
 
 #include <optional>
+#include <set>
 #include <utility>
 
 using namespace drift;
@@ -318,5 +321,40 @@ TEST(Effects, ExplosionsAndBulletHitsReuseTheLevelsPool) {
         EXPECT_GE(warm, 1);
         EXPECT_EQ(pool.builtCount(), warm) << "every later hit reused a pooled one";
         EXPECT_FALSE(Dead(b));
+    }
+}
+
+// Facing right, a robot shows its left pictures mirrored: the drawn frame holds each picture it
+// uses with its mirror flag. Robots without a script keep the facing of the level file.
+struct Look {
+    const char* enemy;
+    std::set<std::pair<std::string, bool>> drawn; // picture, mirrored
+};
+
+TEST(Robot, FacingRightIsItsLeftPictureMirrored) {
+    const Look cases[] = {
+        {"enemy: a spike right",
+         {{"art/board/robot_spike_left", true}, {"art/board/robot_face_side", true}}},
+        {"enemy: a spike left",
+         {{"art/board/robot_spike_left", false}, {"art/board/robot_face_side", false}}},
+        {"enemy: a spike up",
+         {{"art/board/robot_spike_up", false}, {"art/board/robot_face_up", false}}},
+        {"enemy: a gun right", {{"art/board/robot_gun", false}, {"art/board/gun_side", true}}},
+        {"enemy: a gun left", {{"art/board/robot_gun", false}, {"art/board/gun_side", false}}},
+    };
+    for (const Look& c : cases) {
+        SCOPED_TRACE(c.enemy);
+        Board b("#####\n"
+                "#@.a#\n"
+                "#E###\n"
+                "#####\n",
+                std::string("name: Look\n") + c.enemy + "\n\n",
+                [] { GameObject::Create("Camera")->AddComponent<Camera>(); });
+        std::set<std::pair<std::string, bool>> drawn;
+        for (const DrawItem& item : RenderSystem::Get().Build().items)
+            if (item.texture.starts_with("art/board/robot") ||
+                item.texture.starts_with("art/board/gun"))
+                drawn.insert({item.texture, item.flipX});
+        EXPECT_EQ(drawn, c.drawn);
     }
 }

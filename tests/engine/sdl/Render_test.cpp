@@ -477,6 +477,7 @@ struct QuarterCase {
     Vec3 euler;  // the object's angles
     bool flipX;
     Rgb topLeft, topRight, bottomLeft, bottomRight;
+    Vec3 scale{1, 1, 1}; // the object's
 };
 
 TEST_F(OffscreenRender, ScrolledAndTurnedSpritesShowTheRightPartOfThePicture) {
@@ -495,6 +496,8 @@ TEST_F(OffscreenRender, ScrolledAndTurnedSpritesShowTheRightPartOfThePicture) {
         {"turned upside down, then scrolled", {0.5f, 0}, {0, 0, 180}, false, G, W, R, B},
         {"mirrored, then scrolled", {0.5f, 0}, {}, true, R, B, G, W},
         {"turned about y to face the other way", {0, 0}, {0, 180, 0}, false, B, R, W, G},
+        {"a negative x scale", {0, 0}, {}, false, B, R, W, G, {-1, 1, 1}},
+        {"a negative x scale on a mirrored sprite", {0, 0}, {}, true, R, B, G, W, {-1, 1, 1}},
     };
     // Three to a row, from the top.
     auto centre = [](int i) { return Vec3{1.5f + 3.0f * (i % 3), 14.0f - 3.0f * (i / 3), 0}; };
@@ -506,6 +509,7 @@ TEST_F(OffscreenRender, ScrolledAndTurnedSpritesShowTheRightPartOfThePicture) {
             auto* s = GameObject::Create("belt")->AddComponent<SpriteRenderer>();
             s->transform().SetPosition(centre(i));
             s->transform().SetEulerAngles(cases[i].euler);
+            s->transform().SetLocalScale(cases[i].scale);
             s->sprite = "art/quarters";
             s->size = {2, 2};
             s->flipX = cases[i].flipX;

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/gfx/Layout.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct DrawItem {
     enum class Kind { Sprite, Rect, Text };
     Kind kind = Kind::Sprite;
     std::string texture; // asset path (sprites) or empty
+    // A live picture's revision (Pictures.h): new pixels under the same name draw again.
+    std::uint64_t revision = 0;
     Vec2 center;         // target pixels, y down
     Vec2 size;           // target pixels before rotation
     float angle = 0;     // degrees, clockwise on screen

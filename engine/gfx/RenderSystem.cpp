@@ -4,6 +4,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
 #include "engine/gfx/Camera.h"
+#include "engine/gfx/Pictures.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -69,6 +70,12 @@ Button* TintingButton(GameObject& obj, Graphic* g) {
     return nullptr;
 }
 
+std::uint64_t LiveRevision(const std::string& sprite) {
+    if (!Pictures::IsLive(sprite)) return 0;
+    const Pictures::LiveState* live = Pictures::FindLive(sprite);
+    return live ? live->revision : 0;
+}
+
 struct Emitter {
     DrawList& list;
     ViewMapping map;
@@ -96,6 +103,7 @@ struct Emitter {
             if (auto* img = dynamic_cast<Image*>(g)) {
                 item.kind = img->sprite.empty() ? DrawItem::Kind::Rect : DrawItem::Kind::Sprite;
                 item.texture = img->sprite;
+                item.revision = LiveRevision(img->sprite);
                 if (img->type == ImageType::Filled) {
                     item.filled = true;
                     item.fillMethod = img->fillMethod;
@@ -150,6 +158,7 @@ struct Emitter {
             DrawItem item;
             item.kind = DrawItem::Kind::Sprite;
             item.texture = s->sprite;
+            item.revision = LiveRevision(s->sprite);
             item.center = ToTarget(map.ViewportToScreen(cam.WorldToViewportPoint(t.position())));
             item.size = {s->size.x * std::abs(scale.x) * pixelsPerUnit,
                          s->size.y * std::abs(scale.y) * pixelsPerUnit};

@@ -6,11 +6,13 @@
 #include "engine/core/Files.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/Pictures.h"
 #include "engine/gfx/RenderSystem.h"
 #include "engine/sdl/SdlAssets.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlDevices.h"
 #include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlPictureDecoder.h"
 #include "engine/sdl/SdlRenderer.h"
 
 #include <SDL.h>
@@ -81,6 +83,13 @@ int RunDesktop(Engine& engine, const DesktopOptions& opt) {
     auto& render = *engine.GetSystem<RenderSystem>();
     render.debugOverlays = o.debug;
     if (o.debug || std::getenv("DRIFT_LOG_TOUCHES")) engine.AddSystem(std::make_unique<TouchLog>());
+
+    // Pictures the game makes while it runs (downloaded creatives) decode through SDL_image,
+    // headless too.
+    Pictures::SetDecoder(MakeSdlPictureDecoder());
+    struct DecoderGone {
+        ~DecoderGone() { Pictures::SetDecoder(nullptr); }
+    } decoderGone;
 
     if (o.headless && o.screenshot.empty()) return RunHeadless(engine, o);
     if (o.headless && o.frames < 0) o.frames = 1; // an offscreen run ends with its picture

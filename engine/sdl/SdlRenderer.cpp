@@ -4,6 +4,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/ImageSize.h"
+#include "engine/gfx/Pictures.h"
 #include "engine/sdl/PngEncode.h"
 
 #include <SDL_image.h>
@@ -72,6 +73,8 @@ SdlRenderer::~SdlRenderer() {
             SDL_DestroyTexture(t.texture);
     for (auto& [k, t] : texts_)
         SDL_DestroyTexture(t.first.texture);
+    for (auto& [name, live] : live_)
+        SDL_DestroyTexture(live.texture.texture);
     for (auto& [k, f] : fonts_)
         TTF_CloseFont(f);
 }
@@ -147,6 +150,12 @@ SdlRenderer::Art& SdlRenderer::ArtFor(const std::string& name) {
 }
 
 Vec2 SdlRenderer::TextureSize(const std::string& texture) {
+    if (Pictures::IsLive(texture)) {
+        const Pictures::LiveState* state = Pictures::FindLive(texture);
+        if (!state || !state->picture) return {};
+        return {static_cast<float>(state->picture->width),
+                static_cast<float>(state->picture->height)};
+    }
     Art& art = ArtFor(texture);
     if ((art.native.x <= 0 || art.native.y <= 0) && !art.file.empty() && !art.failed) {
         // The header did not say: decode once at the native size to learn it.
@@ -159,7 +168,47 @@ Vec2 SdlRenderer::TextureSize(const std::string& texture) {
     return art.native.x > 0 ? art.native : Vec2{};
 }
 
+SdlRenderer::Texture* SdlRenderer::LiveTexture(const std::string& name) {
+    const Pictures::LiveState* state = Pictures::FindLive(name);
+    if (!state || !state->picture) return nullptr;
+    const Picture& p = *state->picture;
+    if (p.width <= 0 || p.height <= 0 ||
+        p.rgba.size() < static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4)
+        return nullptr;
+    Live& live = live_[name];
+    if (live.texture.texture && live.revision == state->revision) return &live.texture;
+    if (!live.texture.texture || live.texture.width != p.width || live.texture.height != p.height) {
+        if (live.texture.texture) SDL_DestroyTexture(live.texture.texture);
+        live.texture = {SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_STREAMING, p.width, p.height),
+                        p.width, p.height, false};
+        if (!live.texture.texture) {
+            Log::Warn("Picture {} ({} x {}) could not be made a texture: {}", name, p.width,
+                      p.height, SDL_GetError());
+            live_.erase(name);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(live.texture.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(live.texture.texture, SDL_ScaleModeLinear);
+    }
+    SDL_UpdateTexture(live.texture.texture, nullptr, p.rgba.data(), p.width * 4);
+    live.revision = state->revision;
+    return &live.texture;
+}
+
+void SdlRenderer::ForgetGoneLivePictures() {
+    for (auto it = live_.begin(); it != live_.end();) {
+        if (Pictures::FindLive(it->first)) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture.texture);
+        it = live_.erase(it);
+    }
+}
+
 SdlRenderer::Texture* SdlRenderer::Sprite(const std::string& name, Vec2 drawn) {
+    if (Pictures::IsLive(name)) return LiveTexture(name);
     Art& art = ArtFor(name);
     if (art.file.empty() || art.failed) return nullptr;
     int step = 0;
@@ -559,6 +608,7 @@ void SdlRenderer::DrawItems(const DrawList& list, size_t first, const SDL_Rect* 
 }
 
 void SdlRenderer::Render(const DrawList& list) {
+    ForgetGoneLivePictures();
     SDL_Rect vp{static_cast<int>(list.viewport.x), static_cast<int>(list.viewport.y),
                 static_cast<int>(list.viewport.width), static_cast<int>(list.viewport.height)};
     SDL_Color bg = ToSdl(list.clearColor);

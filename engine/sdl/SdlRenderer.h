@@ -8,6 +8,8 @@
 // the size it is drawn (rounded up to a size step, so a pulsing button does not rasterise every
 // frame), each raster kept as a texture and, with a cache folder, on disk for the next start.
 // Whatever a fully opaque image covering the whole view hides is not drawn, nor rasterised.
+// Live pictures (a downloaded creative, a video's frames) are streaming textures, uploaded
+// again only when their revision changed.
 #include "engine/gfx/DrawList.h"
 #include "engine/sdl/RasterCache.h"
 
@@ -105,6 +107,9 @@ private:
     // the whole frame must be drawn.
     bool Changed(const DrawList& list, std::vector<SDL_Rect>& dirty);
     void DrawItems(const DrawList& list, size_t first, const SDL_Rect* clip);
+    // A live picture's texture (Pictures.h), uploaded again when its revision changed.
+    Texture* LiveTexture(const std::string& name);
+    void ForgetGoneLivePictures();
     Texture* TextTexture(const DrawItem& item);
     TTF_Font* Font(int pixelSize, bool bold);
     void DrawQuad(const Quad& quad);
@@ -118,6 +123,11 @@ private:
     bool present_;
     RasterCache cache_;
     std::unordered_map<std::string, Art> art_;
+    struct Live {
+        std::uint64_t revision = 0;
+        Texture texture;
+    };
+    std::unordered_map<std::string, Live> live_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     // Rendered strings, most recently used first, bounded.
     std::list<std::string> textOrder_;

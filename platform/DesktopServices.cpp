@@ -19,8 +19,8 @@ std::unique_ptr<Services> MakeDesktopServices(PlatformSettings settings) {
     services->store = MakeDesktopStore(mainThread, *services->urls, s);
     services->installedApps = MakeDesktopInstalledApps(s);
     services->network = MakeDesktopNetworkStatus(s);
-    services->video = MakeDesktopVideoPlayers();
     services->http = MakeDesktopHttpClient(s);
+    services->video = MakeDesktopVideoPlayers(mainThread, *services->http);
     return services;
 }
 

@@ -31,7 +31,8 @@ std::unique_ptr<IStore> MakeDesktopStore(MainThread& mainThread, IUrlOpener& url
 std::unique_ptr<IUrlOpener> MakeDesktopUrlOpener();
 std::unique_ptr<IInstalledApps> MakeDesktopInstalledApps(const PlatformSettings& settings);
 std::unique_ptr<INetworkStatus> MakeDesktopNetworkStatus(const PlatformSettings& settings);
-std::unique_ptr<IVideoPlayers> MakeDesktopVideoPlayers();
+// Video through FFmpeg; addresses are downloaded through `http`.
+std::unique_ptr<IVideoPlayers> MakeDesktopVideoPlayers(MainThread& mainThread, IHttpClient& http);
 std::unique_ptr<IHttpClient> MakeDesktopHttpClient(const PlatformSettings& settings);
 
 } // namespace drift::platform

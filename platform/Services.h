@@ -37,8 +37,8 @@ struct Services {
     std::unique_ptr<IStore> store;
     std::unique_ptr<IInstalledApps> installedApps;
     std::unique_ptr<INetworkStatus> network;
-    std::unique_ptr<IVideoPlayers> video;
     std::unique_ptr<IHttpClient> http;
+    std::unique_ptr<IVideoPlayers> video; // after http, which it downloads through
 
     // Throws std::logic_error naming the first empty slot.
     void CheckComplete() const;

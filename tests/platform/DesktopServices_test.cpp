@@ -120,14 +120,4 @@ TEST_F(DesktopServicesTest, AReminderIsScheduledUntilItsTimeThenDeliveredUntilRe
     EXPECT_EQ(n.Status(id + 1), NotificationStatus::Unknown);
 }
 
-TEST_F(DesktopServicesTest, AVideoPlayerSaysItCannotPlayOnThisBuild) {
-    auto player = Make()->video->Create();
-    bool prepared = false;
-    player->SetSource("https://example.org/promo.mp4");
-    player->Prepare({owner, [&] { prepared = true; }});
-    EXPECT_FALSE(player->IsPrepared());
-    EXPECT_FALSE(player->Error().empty());
-    EXPECT_FALSE(prepared);
-}
-
 } // namespace

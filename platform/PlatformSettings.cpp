@@ -44,6 +44,9 @@ constexpr SettingInfo kSettings[] = {
      "the privacy page the advert consent popup links to"},
     {"installed_apps", SettingKind::List, "",
      "package ids the desktop reports as installed, comma-separated"},
+    {"promo_url", SettingKind::Address, "",
+     "the promotion server's base address, which the more-games panel asks for its list (empty: "
+     "no server, the panel stays empty)"},
     {"device_id", SettingKind::Text, "desktop", "the attribution device id on the desktop"},
     {"http_ca_file", SettingKind::Text, "",
      "a PEM file of certificates the HTTP client trusts instead of the system's"},

@@ -2,6 +2,7 @@
 
 #include "engine/core/Templates.h"
 #include "engine/ui/Graphic.h"
+#include "game/services/promo/MoreGamePanel.h"
 #include "game/ui/LevelPagesSelectorGroup.h"
 #include "game/ui/LoadingCover.h"
 #include "game/ui/PopUpWarningHint.h"
@@ -64,6 +65,7 @@ UiController* BuildMainScreens() {
     PopupRateGame* rate = PopupRateGame::Build(*popups);
     top->levelSelector = &selector->gameObject();
     top->levelSelectorGroups = selector;
+    MoreGamePanel* moreGames = MoreGamePanel::Build(*popups);
     GameObject* loading = LoadingCover::Build(*RootCanvas("LoadingCanvas", kLoadingOrder));
 
     GameObject* controllerObject = GameObject::Create("UiController");
@@ -82,6 +84,7 @@ UiController* BuildMainScreens() {
     ui->PopUpSettingObj = &setting->gameObject();
     ui->PopupRateGame = rate;
     ui->Loading = loading;
+    ui->MoreGamePanel = moreGames;
     return ui;
 }
 

@@ -121,6 +121,10 @@ void UiController::OpenSetting() {
     setting->Open();
 }
 
+void UiController::OpenMoreGames() {
+    ShowScreen(MoreGamePanel, "The more-games panel");
+}
+
 void UiController::OpenLevelSelector() {
     if (!UiTop || !UiTop->levelSelectorGroups) {
         drift::Log::Info("The level selector is not part of this build yet");

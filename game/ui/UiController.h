@@ -54,6 +54,7 @@ public:
     drift::Ref<UICanvas> PopupChestKey;      // an IPopupChestKeyScreen
     drift::Ref<UICanvas> LuckeyWheel;
     drift::Ref<UICanvas> PopupRateGame; // the one-time rating request
+    drift::Ref<UICanvas> MoreGamePanel; // the more-games popup (game/services/promo)
     drift::Ref<drift::GameObject> Loading;
     drift::Ref<drift::GameObject> ObjTutHand;
     drift::Ref<drift::GameObject> ObjJoyStick;
@@ -90,6 +91,8 @@ public:
     // The settings popup and the level selector, for the lobby's and the top bar's buttons.
     void OpenSetting();
     void OpenLevelSelector();
+    // The more-games popup, for the lobby's button.
+    void OpenMoreGames();
 
     // What Escape closes now: the message dialog, else the front-most shown popup, else the
     // level selector. False when nothing was open.

@@ -82,6 +82,7 @@ void UiMainLobby::Awake() {
     if (btnSkin) btnSkin->onClick.AddListener(this, &UiMainLobby::OnClickBtnSkin);
     if (btnSetting) btnSetting->onClick.AddListener(this, &UiMainLobby::OnClickBtnSetting);
     if (btnGift) btnGift->onClick.AddListener(this, &UiMainLobby::OnClickBtnGift);
+    if (btnMoreGames) btnMoreGames->onClick.AddListener(this, &UiMainLobby::OnClickBtnMoreGames);
 }
 
 void UiMainLobby::Show(bool isShown, bool isHideMain) {
@@ -156,6 +157,11 @@ void UiMainLobby::OnClickBtnSkin() {
 
 void UiMainLobby::OnClickBtnSetting() {
     if (auto* ui = UiController::Main()) ui->OpenSetting();
+    UiSound::Button();
+}
+
+void UiMainLobby::OnClickBtnMoreGames() {
+    if (auto* ui = UiController::Main()) ui->OpenMoreGames();
     UiSound::Button();
 }
 
@@ -245,6 +251,7 @@ UiMainLobby* UiMainLobby::Build(drift::GameObject& canvas) {
     lobby->btnSkin = rowButton("BtnSkin", {0, 1}, 260, "art/ui/shop_bag.svg", "SHOP");
     lobby->btnSetting = rowButton("BtnSetting", {1, 1}, -260, "art/ui/gear.svg", "SETTINGS");
     lobby->btnGift = rowButton("BtnGift", {1, 1}, -95, "art/ui/gift.svg", "GIFT");
+    lobby->btnMoreGames = rowButton("BtnMoreGames", {0, 1}, 95, "art/ui/more_games.svg", "GAMES");
     // The gift is paid by a video: a small video badge on its corner.
     AddImage(Widget("VideoBadge", &lobby->btnGift->gameObject(), {{1, 0}, {-6, 40}, {74, 74}}),
              "art/ui/video.svg");

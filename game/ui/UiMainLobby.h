@@ -1,7 +1,7 @@
 #pragma once
 // The lobby: shown while a level is loaded but not started. A full-screen play area starts the
 // level; buttons open the lucky wheel, the character shop, the settings and a free gift paid by
-// a rewarded video; a strip of three slots shows the keys held.
+// a rewarded video, and the more-games panel; a strip of three slots shows the keys held.
 #include "engine/core/Clock.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
@@ -25,6 +25,7 @@ public:
     drift::Ref<drift::Button> btnSkin;
     drift::Ref<drift::Button> btnSetting;
     drift::Ref<drift::Button> btnGift;
+    drift::Ref<drift::Button> btnMoreGames;
     drift::Ref<drift::GameObject> AnimationLeft;
     drift::Ref<drift::GameObject> AnimationRight;
     std::vector<drift::Ref<drift::Image>> listImgKeys;
@@ -58,6 +59,7 @@ public:
     void OnClickBtnSkin();
     void OnClickBtnSetting();
     void OnClickBtnGift();
+    void OnClickBtnMoreGames();
 
     // The advert facade calls it when the gift video has paid out; the amount is ignored.
     void OnRewardGift(int amount);

@@ -1,0 +1,83 @@
+#include "game/services/promo/PromotionData.h"
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+using nlohmann::json;
+
+// An answer is two levels deep; anything much deeper is not one.
+constexpr int kMaxDepth = 16;
+
+std::string Text(const json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::int64_t Long(const json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_number_integer()) return 0;
+    if (it->is_number_unsigned() &&
+        it->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        return 0;
+    return it->get<std::int64_t>();
+}
+
+int Int(const json& object, const char* key) {
+    const std::int64_t v = Long(object, key);
+    return v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()
+               ? 0
+               : static_cast<int>(v);
+}
+
+PromotionConfig ReadConfig(const json& o) {
+    PromotionConfig c;
+    c.Version = Int(o, "Version");
+    c.Id = Int(o, "Id");
+    c.PackageName = Text(o, "PackageName");
+    c.Name = Text(o, "Name");
+    c.Description = Text(o, "Description");
+    c.Icon = Text(o, "Icon");
+    c.Bonus = Text(o, "Bonus");
+    c.Platform = Long(o, "Platform");
+    c.Url = Text(o, "Url");
+    c.Creative = Text(o, "Creative");
+    c.Type = static_cast<CreativeType>(Int(o, "Type"));
+    return c;
+}
+
+} // namespace
+
+std::optional<AppPromotion> ParseAppPromotion(std::string_view text, std::string& error) {
+    json root;
+    try {
+        root = json::parse(text, [](int depth, json::parse_event_t, json&) {
+            if (depth > kMaxDepth) throw std::length_error("nested deeper than " + std::to_string(kMaxDepth));
+            return true;
+        });
+    } catch (const std::exception& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    if (!root.is_object()) {
+        error = "the answer is not a JSON object";
+        return std::nullopt;
+    }
+    AppPromotion p;
+    p.PackageName = Text(root, "PackageName");
+    p.Name = Text(root, "Name");
+    p.Description = Text(root, "Description");
+    p.Icon = Text(root, "Icon");
+    p.Bonus = Text(root, "Bonus");
+    p.Platform = Long(root, "Platform");
+    p.Url = Text(root, "Url");
+    if (auto apps = root.find("App"); apps != root.end() && apps->is_array())
+        for (const json& entry : *apps) {
+            if (!entry.is_object()) continue;
+            p.App.push_back(ReadConfig(entry));
+        }
+    return p;
+}

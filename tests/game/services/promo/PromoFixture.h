@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,7 @@ protected:
 
     // The game up to its lobby, the panel's server set; `before` runs before the game installs.
     GameHarness& Start(const std::function<void(GameHarness&)>& before = {}) {
+        game_.reset(); // one engine at a time
         game_ = std::make_unique<GameHarness>(HarnessOptions{.install = false});
         game_->fakes().services().settings.Set("promo_url", kPromoBase);
         if (before) before(*game_);
@@ -77,8 +81,20 @@ protected:
                 shown.push_back(slot.get());
         return shown;
     }
-    bool StepUntilShown(std::size_t count, int frames = 600) {
-        return game_->StepUntil([&] { return Shown().size() >= count; }, frames);
+    // Creatives decode and cache files are written on threads of their own: frames are
+    // stepped with a little real time between them, within a real-time budget.
+    bool StepUntilReal(const std::function<bool()>& done,
+                       std::chrono::milliseconds budget = std::chrono::seconds(10)) {
+        const auto end = std::chrono::steady_clock::now() + budget;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            game_->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    bool StepUntilShown(std::size_t count) {
+        return StepUntilReal([&] { return Shown().size() >= count; });
     }
 
     std::unique_ptr<GameHarness> game_;

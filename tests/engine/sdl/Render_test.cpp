@@ -3,6 +3,7 @@
 
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Material.h"
+#include "engine/gfx/Pictures.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/Button.h"
@@ -177,6 +178,37 @@ TEST_F(OffscreenRender, FilledImagesShowOnlyTheirFraction) {
     ExpectColour(270 + 50, cy + 50, {0, 255, 0}, "lower right at three quarters");
     ExpectColour(270 - 50, cy + 50, {0, 255, 0}, "lower left at three quarters");
     ExpectColour(270 - 50, cy - 50, {0, 0, 0}, "upper left still empty");
+}
+
+TEST_F(OffscreenRender, ALivePictureDrawsItsPixelsAndItsNewPixelsOnTheNextFrame) {
+    auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        auto p = std::make_shared<Picture>();
+        p->width = 4;
+        p->height = 2;
+        for (int i = 0; i < 8; ++i)
+            p->rgba.insert(p->rgba.end(), {r, g, b, 255});
+        return p;
+    };
+    LivePicture live;
+    live.Set(solid(255, 0, 0));
+    Image* image = nullptr;
+    test::LoadScene(engine, [&] {
+        GameObject::Create("cam")->AddComponent<Camera>()->backgroundColor = Color::Black();
+        image = MakeImage(MakeCanvas(0), {540, 960}, {400, 400}, Color::White(), live.name());
+        image->preserveAspect = true; // 4:2, so 400 x 200 in canvas units
+    });
+    engine.Step(1.0f / 60.0f);
+    ExpectColour(270, 480, {255, 0, 0}, "the picture");
+    ExpectColour(270, 480 - 75, {0, 0, 0}, "above its 2:1 shape");
+    live.Set(solid(0, 0, 255));
+    engine.Step(1.0f / 60.0f);
+    ExpectColour(270, 480, {0, 0, 255}, "the new pixels, same name");
+    {
+        LivePicture gone;
+        image->sprite = gone.name();
+    }
+    engine.Step(1.0f / 60.0f);
+    ExpectColour(270, 480, {0, 0, 0}, "a picture that is gone draws nothing");
 }
 
 TEST_F(OffscreenRender, TextAndPressedButtonsDraw) {

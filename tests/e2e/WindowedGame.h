@@ -257,12 +257,14 @@ inline std::string ReadNumber(SDL_Surface* picture, float canvasLeft, float canv
 class WindowedGame {
 public:
     // `prepare`, when given, writes stored data into the fresh data folder before the game
-    // starts (a player who comes back with something saved).
+    // starts (a player who comes back with something saved). `env` adds to the game's
+    // environment (a display and silent audio are always set).
     WindowedGame(const std::string& name, std::vector<std::string> extra,
-                 const std::function<void(const fs::path& dataFolder)>& prepare = {})
+                 const std::function<void(const fs::path& dataFolder)>& prepare = {},
+                 std::map<std::string, std::string> env = {})
         : scratch_(fs::temp_directory_path() /
                    ("drift-" + name + "-e2e-" + std::to_string(getpid()))),
-          extra_(std::move(extra)) {
+          extra_(std::move(extra)), env_(std::move(env)) {
         fs::remove_all(scratch_);
         fs::create_directories(scratch_ / "data");
         if (prepare) prepare(scratch_ / "data");
@@ -458,6 +460,11 @@ public:
     static constexpr float kAdvertCloseProbeX = kAdvertCornerX - 35;
 
 private:
+    std::map<std::string, std::string> WithDisplay(std::map<std::string, std::string> env) const {
+        env["DISPLAY"] = display_;
+        env["SDL_AUDIODRIVER"] = "dummy";
+        return env;
+    }
     std::string Xdo() const { return "DISPLAY=" + display_ + " xdotool "; }
 
     void Launch() {
@@ -466,8 +473,7 @@ private:
         args.insert(args.end(), extra_.begin(), extra_.end());
         game_ = std::make_unique<Child>(
             args,
-            std::map<std::string, std::string>{{"DISPLAY", display_}, {"SDL_AUDIODRIVER", "dummy"}},
-            scratch_ / "drift.log");
+            WithDisplay(env_), scratch_ / "drift.log");
         // The window and its size; a window that goes away while it is asked about (the first
         // one SDL opens can be replaced) is asked about again. A loaded machine can take long to
         // start the game, the more so right after the last run has been stopped.
@@ -495,6 +501,7 @@ private:
 
     fs::path scratch_;
     std::vector<std::string> extra_;
+    std::map<std::string, std::string> env_;
     std::string display_, window_;
     int w_ = 0, h_ = 0;
     std::unique_ptr<Child> xvfb_, game_;

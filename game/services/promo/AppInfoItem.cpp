@@ -330,6 +330,9 @@ void AppInfoItem::OnLoadImageComplete(drift::PictureFrames frames) {
     if (Icon) Icon->sprite = picture_.name();
     SetShown(true);
     nowState = State::Playing;
+    if (config)
+        Info("More games: {} shows its {} ({} frames)", config->PackageName,
+             drift::EnumName(config->Type), frames_.frames.size());
 }
 
 void AppInfoItem::OnVideoReady(drift::platform::IVideoPlayer& player) {
@@ -339,4 +342,5 @@ void AppInfoItem::OnVideoReady(drift::platform::IVideoPlayer& player) {
     player.Play();
     if (Icon) Icon->sprite = player.Texture();
     SetShown(true);
+    if (config) Info("More games: {} shows its video", config->PackageName);
 }

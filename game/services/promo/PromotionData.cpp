@@ -33,17 +33,22 @@ int Int(const json& object, const char* key) {
                : static_cast<int>(v);
 }
 
+// The fields the answer's root and its apps share.
+template <class T> void ReadShared(const json& o, T& t) {
+    t.PackageName = Text(o, "PackageName");
+    t.Name = Text(o, "Name");
+    t.Description = Text(o, "Description");
+    t.Icon = Text(o, "Icon");
+    t.Bonus = Text(o, "Bonus");
+    t.Platform = Long(o, "Platform");
+    t.Url = Text(o, "Url");
+}
+
 PromotionConfig ReadConfig(const json& o) {
     PromotionConfig c;
+    ReadShared(o, c);
     c.Version = Int(o, "Version");
     c.Id = Int(o, "Id");
-    c.PackageName = Text(o, "PackageName");
-    c.Name = Text(o, "Name");
-    c.Description = Text(o, "Description");
-    c.Icon = Text(o, "Icon");
-    c.Bonus = Text(o, "Bonus");
-    c.Platform = Long(o, "Platform");
-    c.Url = Text(o, "Url");
     c.Creative = Text(o, "Creative");
     c.Type = static_cast<CreativeType>(Int(o, "Type"));
     return c;
@@ -67,13 +72,7 @@ std::optional<AppPromotion> ParseAppPromotion(std::string_view text, std::string
         return std::nullopt;
     }
     AppPromotion p;
-    p.PackageName = Text(root, "PackageName");
-    p.Name = Text(root, "Name");
-    p.Description = Text(root, "Description");
-    p.Icon = Text(root, "Icon");
-    p.Bonus = Text(root, "Bonus");
-    p.Platform = Long(root, "Platform");
-    p.Url = Text(root, "Url");
+    ReadShared(root, p);
     if (auto apps = root.find("App"); apps != root.end() && apps->is_array())
         for (const json& entry : *apps) {
             if (!entry.is_object()) continue;

@@ -4,6 +4,7 @@
 // "hostile cases: N of N refused".
 #include "PromoFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/ui/Application.h"
 #include "platform/DesktopServices.h"
 #include "platform/http/CurlHttpClient.h"
@@ -89,6 +90,24 @@ protected:
         const bool refused = settled && c.refused() && Outside(g.dataFolder()) == before;
         EXPECT_TRUE(refused) << c.name;
         return refused;
+    }
+
+    // A picture shown whose store link the URL service must refuse on a tap.
+    Case StoreLinkCase(std::string name, std::string link, const std::string& png) {
+        const std::string scheme = link.substr(0, link.find(':') + 1);
+        return {std::move(name),
+                [this, link, png](LoopbackServer& s, const std::string& list, const std::string& p) {
+                    s.Serve(list, {.body = OneApp("com.example.link", 0, p + "/l.png", link)});
+                    s.Serve(p + "/l.png", {.body = png, .contentType = "image/png"});
+                },
+                [this] { return !Shown().empty(); },
+                [this, scheme] {
+                    Log::ClearRecent();
+                    game().TapObject(*Shown()[0]->gAds);
+                    // The tap reached the URL service, which said no.
+                    return Log::Contains("Refused to open \"" + scheme) &&
+                           Application::lastOpenedURL().rfind(scheme, 0) != 0;
+                }};
     }
 
     // The first slot dealt, shown or not.
@@ -183,26 +202,8 @@ TEST_F(HostileServerTest, EveryHostileAnswerIsRefusedAndTheGameGoesOn) {
              s.Serve(p + "/half.mp4", {.body = mp4_.substr(0, mp4_.size() / 2), .contentType = "video/mp4"});
          },
          nullptr, [this]() { return HiddenAndUncached(); }},
-        {"a store link to javascript:",
-         [&](LoopbackServer& s, const std::string& list, const std::string& p) {
-             s.Serve(list, {.body = OneApp("com.example.js", 0, p + "/js.png", "javascript:alert(1)//")});
-             s.Serve(p + "/js.png", {.body = png, .contentType = "image/png"});
-         },
-         [this]() { return !Shown().empty(); },
-         [this]() {
-             game().TapObject(*Shown()[0]->gAds);
-             return Application::lastOpenedURL().rfind("javascript:", 0) != 0;
-         }},
-        {"a store link to file:",
-         [&](LoopbackServer& s, const std::string& list, const std::string& p) {
-             s.Serve(list, {.body = OneApp("com.example.file", 0, p + "/f.png", "file:///etc/passwd?")});
-             s.Serve(p + "/f.png", {.body = png, .contentType = "image/png"});
-         },
-         [this]() { return !Shown().empty(); },
-         [this]() {
-             game().TapObject(*Shown()[0]->gAds);
-             return Application::lastOpenedURL().rfind("file:", 0) != 0;
-         }},
+        StoreLinkCase("a store link to javascript:", "javascript:alert(1)//", png),
+        StoreLinkCase("a store link to file:", "file:///etc/passwd?", png),
     };
     int refused = 0;
     for (std::size_t i = 0; i < cases.size(); ++i) {

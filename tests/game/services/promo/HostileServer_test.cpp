@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace drift::test {
 namespace {
@@ -21,16 +22,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Every file of the data folder but AppPromotion/ and the settings database, with its size and
-// time: what a case may not touch.
-std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> Outside(const fs::path& data) {
-    std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> files;
+// Every path of the data folder but AppPromotion/ and the settings database: what a case may not
+// add to. (The game's own saves run off the frame; their temporary files come and go.)
+std::set<std::string> Outside(const fs::path& data) {
+    std::set<std::string> files;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(data, ec); it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         const std::string relative = fs::relative(it->path(), data, ec).generic_string();
-        if (relative.rfind("AppPromotion", 0) == 0 || relative.rfind("settings.db", 0) == 0) continue;
-        files[relative] = {it->is_regular_file(ec) ? it->file_size(ec) : 0, it->last_write_time(ec)};
+        if (relative.rfind("AppPromotion", 0) == 0 || relative.rfind("settings.db", 0) == 0 ||
+            relative.find(".tmp-") != std::string::npos)
+            continue;
+        files.insert(relative);
     }
     return files;
 }

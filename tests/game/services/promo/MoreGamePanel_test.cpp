@@ -179,7 +179,10 @@ TEST_F(PromoTest, ADamagedCacheFileIsFetchedAgain) {
     OpenPanel();
     ASSERT_TRUE(StepUntilShown(1));
     EXPECT_EQ(g.fakes().http().RequestCount(creative), 1);
-    ASSERT_TRUE(StepUntilReal([&] { return sdl::ReadPictureHeader(*g.ReadDataFile("AppPromotion/Image/com.example.one1")).has_value(); }));
+    ASSERT_TRUE(StepUntilReal([&] {
+        auto file = g.ReadDataFile("AppPromotion/Image/com.example.one1");
+        return file && sdl::ReadPictureHeader(*file).has_value();
+    })) << "the downloaded picture in its place";
 }
 
 TEST_F(PromoTest, AGifPlaysItsFramesInRealTime) {
@@ -198,7 +201,8 @@ TEST_F(PromoTest, AGifPlaysItsFramesInRealTime) {
         g.Step();
     }
     EXPECT_EQ(frames.size(), 4u);
-    EXPECT_TRUE(g.HasDataFile("AppPromotion/Image/com.example.gif1"));
+    EXPECT_TRUE(StepUntilReal([&] { return g.HasDataFile("AppPromotion/Image/com.example.gif1"); }))
+        << "cached like a picture";
 }
 
 TEST_F(PromoTest, AVideoShowsOncePreparedAndIsCachedAfterwards) {

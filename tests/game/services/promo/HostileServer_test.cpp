@@ -22,20 +22,32 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Every path of the data folder but AppPromotion/ and the settings database: what a case may not
-// add to. (The game's own saves run off the frame; their temporary files come and go.)
-std::set<std::string> Outside(const fs::path& data) {
+std::set<std::string> ListOutside(const fs::path& data) {
     std::set<std::string> files;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(data, ec); it != fs::recursive_directory_iterator();
+    for (auto it = fs::recursive_directory_iterator(data, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-        const std::string relative = fs::relative(it->path(), data, ec).generic_string();
-        if (relative.rfind("AppPromotion", 0) == 0 || relative.rfind("settings.db", 0) == 0 ||
-            relative.find(".tmp-") != std::string::npos)
+        std::error_code relativeError;
+        const std::string relative = fs::relative(it->path(), data, relativeError).generic_string();
+        if (relativeError || relative.empty() || relative.rfind("AppPromotion", 0) == 0 ||
+            relative.rfind("settings.db", 0) == 0 || relative.find(".tmp-") != std::string::npos)
             continue;
         files.insert(relative);
     }
     return files;
+}
+
+// Every path of the data folder but AppPromotion/ and the settings database: what a case may not
+// add to. The game's own saves run off the frame, so their temporary files come and go: a
+// listing counts once two in a row agree.
+std::set<std::string> Outside(const fs::path& data) {
+    std::set<std::string> last = ListOutside(data);
+    for (int i = 0; i < 20; ++i) {
+        std::set<std::string> next = ListOutside(data);
+        if (next == last) break;
+        last = std::move(next);
+    }
+    return last;
 }
 
 std::size_t FilesUnder(const fs::path& folder) {

@@ -199,8 +199,12 @@ MoreGamePanel* MoreGamePanel::Build(GameObject& canvas) {
 
 MoreGamePanel* MoreGamePanel::BuildInto(GameObject* parent, const Place& place) {
     GameObject* card = Widget("MoreGamePanel", parent, place);
+    // Built inactive, so the panel and its slots wake with their parts in place (a slot binds
+    // its button when it wakes), even when the parent screen is already shown.
+    card->SetActive(false);
     auto* panel = card->AddComponent<MoreGamePanel>();
     panel->isAutoSetSortingLayer = false;
     BuildCard(*panel, card, place.size);
+    card->SetActive(true);
     return panel;
 }

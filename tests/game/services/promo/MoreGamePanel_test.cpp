@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "game/services/promo/PromoCache.h"
+#include "game/ui/UiMainLobby.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -267,6 +268,40 @@ TEST_F(PromoTest, ATapOpensTheStoreLinkWithTheCampaign) {
     video.Type = CreativeType::Video;
     EXPECT_EQ(AppInfoItem::StoreLink(video, TypeMoreGamePanel::EndGame_SceneLevel),
               "https://store.example/x?id=v&c=com.lumo.vantor.drift&af_adset=EndGame_SceneLevel&af_ad=Video");
+}
+
+// The hook for another screen's layout: a card built into the lobby deals the list the popup
+// fetched (no second request), shows its creatives and opens store links like the popup.
+TEST_F(PromoTest, APanelBuiltIntoAnotherScreenSharesTheListAndWorksWhileThatScreenShows) {
+    auto& g = Start([](GameHarness& h) {
+        h.fakes().http().Answer(PromoListUrl(),
+                                Ok(PromoAnswer({PromoApp("com.example.one", 0, "https://cdn.example/one.png"),
+                                                PromoApp("com.example.two", 0, "https://cdn.example/one.png")})));
+        h.fakes().http().Answer("https://cdn.example/one.png", Ok(promo::MakePng(8, 8, 0), "image/png"));
+    });
+    OpenPanel();
+    ASSERT_TRUE(StepUntilShown(2));
+    Panel()->Show(false, true);
+    g.StepSeconds(1); // closed, its dimmed background gone
+    ASSERT_FALSE(Panel()->gameObject().activeSelf());
+
+    GameObject& lobby = UiController::Main()->UiMainLobby->gameObject();
+    ASSERT_TRUE(lobby.activeInHierarchy());
+    MoreGamePanel* embedded = MoreGamePanel::BuildInto(&lobby, {{0.5f, 0.5f}, {0, 0}, {900, 1100}});
+    auto shownIn = [&] {
+        std::vector<AppInfoItem*> shown;
+        for (auto& slot : embedded->listGames)
+            if (slot->gameObject().activeInHierarchy() && slot->gAds->activeSelf()) shown.push_back(slot.get());
+        return shown;
+    };
+    ASSERT_TRUE(StepUntilReal([&] { return shownIn().size() == 2; }));
+    EXPECT_FALSE(embedded->listGames[2]->gameObject().activeSelf()) << "two apps, three slots";
+    EXPECT_FALSE(embedded->txtEmpty->gameObject().activeSelf());
+    EXPECT_EQ(g.fakes().http().RequestCount(PromoListUrl()), 1);
+
+    ASSERT_TRUE(g.TapObject(*shownIn()[0]->gAds));
+    ASSERT_EQ(g.fakes().urls().opened.size(), 1u);
+    EXPECT_NE(g.fakes().urls().opened[0].find("&af_adset=EndGame_SceneLevel&af_ad=Image"), std::string::npos);
 }
 
 TEST_F(PromoTest, ClosingThePanelWhileACreativeLoadsLoadsItWhenOpenedAgain) {

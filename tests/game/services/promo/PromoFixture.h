@@ -56,7 +56,9 @@ protected:
     // The game up to its lobby, the panel's server set; `before` runs before the game installs.
     GameHarness& Start(const std::function<void(GameHarness&)>& before = {}) {
         game_.reset(); // one engine at a time
-        game_ = std::make_unique<GameHarness>(HarnessOptions{.install = false});
+        HarnessOptions options;
+        options.install = false;
+        game_ = std::make_unique<GameHarness>(options);
         game_->fakes().services().settings.Set("promo_url", kPromoBase);
         if (before) before(*game_);
         game_->Install();

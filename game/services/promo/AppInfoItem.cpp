@@ -100,6 +100,8 @@ void AppInfoItem::OnDisable() {
 
 void AppInfoItem::OnDestroy() {
     CancelDownload();
+    // Work left by routines stopped earlier (a decode, a cache write) ends before the game does.
+    if (drift::Engine::Get().shuttingDown()) offframe_detail::Abandoned::Get().WaitAll();
 }
 
 void AppInfoItem::Update() {

@@ -12,11 +12,13 @@
 #include "platform/http/UrlPolicy.h"
 #include "platform/video/VideoDecoder.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace drift::platform {
 
@@ -188,7 +190,7 @@ class DesktopVideoPlayer final : public IVideoPlayer {
 public:
     DesktopVideoPlayer(MainThread& mainThread, IHttpClient& http)
         : mainThread_(mainThread), http_(http) {}
-    ~DesktopVideoPlayer() override { StopWorker(); }
+    ~DesktopVideoPlayer() override { StopWorker(true); }
 
     void SetSource(const std::string& urlOrFile) override {
         Reset();
@@ -261,27 +263,45 @@ private:
     void StartWorker(std::shared_ptr<const std::string> bytes, std::string path) {
         StopWorker();
         main_->shared = std::make_shared<Shared>();
-        worker_ = std::thread([worker = Worker(mainThread_, main_, main_->shared, main_->generation),
-                               bytes = std::move(bytes), path = std::move(path)]() mutable {
-            worker.Run(std::move(bytes), std::move(path));
-        });
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        worker_ = {std::thread([worker = Worker(mainThread_, main_, main_->shared, main_->generation),
+                                bytes = std::move(bytes), path = std::move(path), done]() mutable {
+                       worker.Run(std::move(bytes), std::move(path));
+                       *done = true;
+                   }),
+                   done};
     }
 
-    void StopWorker() {
+    // Tells the worker to quit. A new source does not wait for it (it may be opening or
+    // decoding a frame, which would hold up the frame): it finishes on its own and is joined
+    // later; the player's end waits for every worker, which may still post to the main thread.
+    void StopWorker(bool wait = false) {
         if (auto& shared = main_->shared) {
             std::lock_guard lock(shared->mutex);
             shared->quit = true;
             shared->wake.notify_all();
         }
-        if (worker_.joinable()) worker_.join();
         main_->shared.reset();
+        if (worker_.thread.joinable()) retired_.push_back(std::move(worker_));
+        worker_ = {};
+        std::erase_if(retired_, [wait](Running& r) {
+            if (!wait && !*r.done) return false;
+            r.thread.join();
+            return true;
+        });
     }
+
+    struct Running {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
 
     MainThread& mainThread_;
     IHttpClient& http_;
     std::string source_;
     std::shared_ptr<MainState> main_ = std::make_shared<MainState>();
-    std::thread worker_;
+    Running worker_;
+    std::vector<Running> retired_; // told to quit, not joined yet
     Lifetime life_;
 };
 

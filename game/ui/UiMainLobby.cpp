@@ -251,7 +251,12 @@ UiMainLobby* UiMainLobby::Build(drift::GameObject& canvas) {
     lobby->btnSkin = rowButton("BtnSkin", {0, 1}, 260, "art/ui/shop_bag.svg", "SHOP");
     lobby->btnSetting = rowButton("BtnSetting", {1, 1}, -260, "art/ui/gear.svg", "SETTINGS");
     lobby->btnGift = rowButton("BtnGift", {1, 1}, -95, "art/ui/gift.svg", "GIFT");
-    lobby->btnMoreGames = rowButton("BtnMoreGames", {0, 1}, 95, "art/ui/more_games.svg", "GAMES");
+    // The more-games panel from the top bar's line, in the place of the top bar's settings,
+    // which show only in play.
+    lobby->btnMoreGames = MakeButton(root, "BtnMoreGames", {{1, 1}, {-180, -40}, {120, 122}, {1, 1}},
+                                     "art/ui/button_round.svg");
+    AddImage(Widget("Icon", &lobby->btnMoreGames->gameObject(), {{0.5f, 0.5f}, {0, 6}, {84, 84}}),
+             "art/ui/more_games.svg");
     // The gift is paid by a video: a small video badge on its corner.
     AddImage(Widget("VideoBadge", &lobby->btnGift->gameObject(), {{1, 0}, {-6, 40}, {74, 74}}),
              "art/ui/video.svg");

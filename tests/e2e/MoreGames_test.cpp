@@ -1,4 +1,4 @@
-// The more-games panel in a real window: the lobby's GAMES button opens it, a promotion server
+// The more-games panel in a real window: the lobby's game-pad button opens it, a promotion server
 // on loopback serves three apps (a picture, an animated GIF and an H.264 video), each slot shows
 // its creative, and a click on a slot hands the store link with its campaign to the system's
 // opener (a stand-in xdg-open that writes down what it was given).
@@ -59,7 +59,7 @@ TEST(MoreGamesE2E, ThePanelShowsAPictureAGifAndAVideoAndATapOpensTheStoreLink) {
     ASSERT_TRUE(game.WaitForLog("Start overlay hidden", 30s)) << game.Log();
     std::this_thread::sleep_for(300ms);
 
-    game.Click(130, 1920 - 880); // GAMES
+    game.Click(1080 - 240, 1920 - 101); // the game pad, beside the level menu
     for (auto& k : kinds)
         ASSERT_TRUE(game.WaitForLog(std::string("More games: ") + k[0] + " shows its", 20s)) << game.Log();
     std::this_thread::sleep_for(500ms);

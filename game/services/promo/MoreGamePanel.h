@@ -9,7 +9,7 @@
 // a network. A failed request shows nothing and leaves the cache alone.
 //
 // The lobby opens it as a popup (Build, under the popups' canvas); another screen with room
-// (the win screen) puts one inside its own layout with BuildInto.
+// puts one inside its own layout with BuildInto.
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "game/services/promo/AppInfoItem.h"

@@ -52,7 +52,7 @@ std::vector<drift::GameObject*> LobbyControls(UiMainLobby& lobby) {
     std::vector<drift::GameObject*> roots{
         &lobby.btnLuckySpin->gameObject(), &lobby.btnSkin->gameObject(),
         &lobby.btnSetting->gameObject(), &lobby.btnGift->gameObject(),
-        lobby.listImgKeys[0]->gameObject().parent()};
+        &lobby.btnMoreGames->gameObject(), lobby.listImgKeys[0]->gameObject().parent()};
     while (!roots.empty()) {
         drift::GameObject* object = roots.back();
         roots.pop_back();

@@ -1,0 +1,78 @@
+#include "game/services/NotificationManager.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/core/GameContext.h"
+#include "game/data/DataTableLoader.h"
+#include "game/data/PlayerDataManager.h"
+#include "platform/Services.h"
+
+namespace {
+
+using drift::platform::NotificationStatus;
+
+const std::string& Pick(const std::vector<std::string>& list) {
+    static const std::string none;
+    if (list.empty()) return none;
+    return list[static_cast<std::size_t>(drift::Random::Range(0, static_cast<int>(list.size())))];
+}
+
+} // namespace
+
+drift::platform::INotifications* NotificationManager::Service() const {
+    GameContext* context = GameContext::Current();
+    return context ? context->services.notifications.get() : nullptr;
+}
+
+void NotificationManager::Start() {
+    if (isDestroy) return;
+    if (data.DictDataNoti.empty())
+        if (auto* players = drift::FindObjectOfType<PlayerDataManager>(true))
+            if (players->Tables()) data = players->Tables()->notification;
+    drift::platform::INotifications* service = Service();
+    if (!service) return;
+    service->RegisterChannel(luckyChanel);
+    service->RegisterChannel(openAppChanel);
+    SendNotiOpenApp();
+}
+
+void NotificationManager::SendNotiLuckyWheel() {
+    Send(TypeNoti::Spin, identifierSpin, luckyChanel);
+}
+
+void NotificationManager::SendNotiOpenApp() {
+    Send(TypeNoti::Open_App, identifierOpenApp, openAppChanel);
+}
+
+void NotificationManager::Send(TypeNoti type, int& identifier,
+                               const drift::platform::NotificationChannel& channel) {
+    drift::platform::INotifications* service = Service();
+    if (!service) return;
+    const DataNoti* texts = data.Get(type);
+    if (!texts) texts = data.Get(type == TypeNoti::Spin ? TypeNoti::Open_App : TypeNoti::Spin);
+    if (!texts) {
+        drift::Log::Warn("No notification texts for the {} reminder", drift::EnumName(type));
+        return;
+    }
+    drift::platform::Notification reminder;
+    reminder.title = Pick(texts->ListTitles);
+    reminder.text = Pick(texts->ListContents);
+    reminder.smallIcon = "icon_small";
+    reminder.largeIcon = "icon_large";
+    reminder.fireTime = drift::WallClock::Now() + kDelay;
+
+    switch (service->Status(identifier)) {
+    case NotificationStatus::Scheduled:
+        service->Update(identifier, reminder, channel.id);
+        break;
+    case NotificationStatus::Delivered:
+        service->Cancel(identifier);
+        break;
+    case NotificationStatus::Unknown:
+        identifier = service->Send(reminder, channel.id);
+        break;
+    case NotificationStatus::Unavailable:
+        break;
+    }
+}

@@ -1,5 +1,7 @@
 #include "platform/DesktopServices.h"
 
+#include "engine/core/Files.h"
+
 namespace drift::platform {
 
 std::unique_ptr<Services> MakeDesktopServices(PlatformSettings settings) {
@@ -7,12 +9,15 @@ std::unique_ptr<Services> MakeDesktopServices(PlatformSettings settings) {
     services->settings = std::move(settings);
     const PlatformSettings& s = services->settings;
     MainThread& mainThread = *services->mainThread;
+    // First: the services that reach a server use it.
+    services->http = MakeDesktopHttpClient(s);
     DesktopAdverts adverts = MakeDesktopAdverts(mainThread, s);
     services->ads = std::move(adverts.mediation);
     services->appOpenAds = std::move(adverts.appOpen);
     services->analytics = MakeDesktopAnalytics();
     services->attribution = MakeDesktopAttribution(s);
-    services->remoteConfig = MakeDesktopRemoteConfig(mainThread);
+    services->remoteConfig = MakeDesktopRemoteConfig(mainThread, *services->http, s,
+                                                     Files::DataFolder() / "remote_config.json");
     services->notifications = MakeDesktopNotifications();
     services->gameServices = MakeDesktopGameServices(mainThread);
     services->urls = MakeDesktopUrlOpener();
@@ -20,7 +25,6 @@ std::unique_ptr<Services> MakeDesktopServices(PlatformSettings settings) {
     services->installedApps = MakeDesktopInstalledApps(s);
     services->network = MakeDesktopNetworkStatus(s);
     services->video = MakeDesktopVideoPlayers();
-    services->http = MakeDesktopHttpClient(s);
     return services;
 }
 

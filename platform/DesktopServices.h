@@ -3,6 +3,7 @@
 // own file describes (docs/platform.md lists them).
 #include "platform/Services.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace drift::platform {
@@ -23,7 +24,10 @@ std::unique_ptr<IAppOpenAds> MakeDesktopAppOpenAds(MainThread& mainThread,
                                                    const PlatformSettings& settings);
 std::unique_ptr<IAnalytics> MakeDesktopAnalytics();
 std::unique_ptr<IAttribution> MakeDesktopAttribution(const PlatformSettings& settings);
-std::unique_ptr<IRemoteConfig> MakeDesktopRemoteConfig(MainThread& mainThread);
+// Fetches from "remote_config_url" and keeps its cache in `cacheFile`.
+std::unique_ptr<IRemoteConfig> MakeDesktopRemoteConfig(MainThread& mainThread, IHttpClient& http,
+                                                       const PlatformSettings& settings,
+                                                       std::filesystem::path cacheFile);
 std::unique_ptr<INotifications> MakeDesktopNotifications();
 std::unique_ptr<IGameServices> MakeDesktopGameServices(MainThread& mainThread);
 std::unique_ptr<IStore> MakeDesktopStore(MainThread& mainThread, IUrlOpener& urls,

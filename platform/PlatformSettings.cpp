@@ -45,6 +45,9 @@ constexpr SettingInfo kSettings[] = {
     {"installed_apps", SettingKind::List, "",
      "package ids the desktop reports as installed, comma-separated"},
     {"device_id", SettingKind::Text, "desktop", "the attribution device id on the desktop"},
+    {"remote_config_url", SettingKind::Address, "",
+     "where the remote configuration is fetched from (a JSON object of keys and values); empty "
+     "keeps the defaults and the cached values"},
     {"http_ca_file", SettingKind::Text, "",
      "a PEM file of certificates the HTTP client trusts instead of the system's"},
     {"http_connect_timeout", SettingKind::Number, "10",

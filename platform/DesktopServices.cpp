@@ -14,12 +14,13 @@ std::unique_ptr<Services> MakeDesktopServices(PlatformSettings settings) {
     DesktopAdverts adverts = MakeDesktopAdverts(mainThread, s);
     services->ads = std::move(adverts.mediation);
     services->appOpenAds = std::move(adverts.appOpen);
-    services->analytics = MakeDesktopAnalytics();
+    services->analytics =
+        MakeDesktopAnalytics(mainThread, *services->http, s, Files::DataFolder() / "analytics.db");
     services->attribution = MakeDesktopAttribution(s);
     services->remoteConfig = MakeDesktopRemoteConfig(mainThread, *services->http, s,
                                                      Files::DataFolder() / "remote_config.json");
     services->notifications = MakeDesktopNotifications();
-    services->gameServices = MakeDesktopGameServices(mainThread);
+    services->gameServices = MakeDesktopGameServices(mainThread, s);
     services->urls = MakeDesktopUrlOpener();
     services->store = MakeDesktopStore(mainThread, *services->urls, s);
     services->installedApps = MakeDesktopInstalledApps(s);

@@ -22,14 +22,18 @@ std::unique_ptr<IAdMediation> MakeDesktopAdMediation(MainThread& mainThread,
                                                      const PlatformSettings& settings);
 std::unique_ptr<IAppOpenAds> MakeDesktopAppOpenAds(MainThread& mainThread,
                                                    const PlatformSettings& settings);
-std::unique_ptr<IAnalytics> MakeDesktopAnalytics();
+// Keeps its event log in `logFile`, uploads to "analytics_collector".
+std::unique_ptr<IAnalytics> MakeDesktopAnalytics(MainThread& mainThread, IHttpClient& http,
+                                                 const PlatformSettings& settings,
+                                                 std::filesystem::path logFile);
 std::unique_ptr<IAttribution> MakeDesktopAttribution(const PlatformSettings& settings);
 // Fetches from "remote_config_url" and keeps its cache in `cacheFile`.
 std::unique_ptr<IRemoteConfig> MakeDesktopRemoteConfig(MainThread& mainThread, IHttpClient& http,
                                                        const PlatformSettings& settings,
                                                        std::filesystem::path cacheFile);
 std::unique_ptr<INotifications> MakeDesktopNotifications();
-std::unique_ptr<IGameServices> MakeDesktopGameServices(MainThread& mainThread);
+std::unique_ptr<IGameServices> MakeDesktopGameServices(MainThread& mainThread,
+                                                       const PlatformSettings& settings);
 std::unique_ptr<IStore> MakeDesktopStore(MainThread& mainThread, IUrlOpener& urls,
                                          const PlatformSettings& settings);
 std::unique_ptr<IUrlOpener> MakeDesktopUrlOpener();

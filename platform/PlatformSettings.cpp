@@ -45,6 +45,15 @@ constexpr SettingInfo kSettings[] = {
     {"installed_apps", SettingKind::List, "",
      "package ids the desktop reports as installed, comma-separated"},
     {"device_id", SettingKind::Text, "desktop", "the attribution device id on the desktop"},
+    {"analytics_collector", SettingKind::Address, "",
+     "the OpenTelemetry collector's OTLP/HTTP logs address the events are uploaded to "
+     "(https://host:4318/v1/logs); empty keeps them in the local event log only"},
+    {"analytics_collector_token", SettingKind::Text, "",
+     "a bearer token the collector expects, sent with every upload; never logged"},
+    {"analytics_upload_seconds", SettingKind::Number, "10",
+     "how long an event waits for others to join its upload batch"},
+    {"analytics_enabled", SettingKind::Bool, "true",
+     "false makes the desktop report the analytics platform unavailable: no event is kept"},
     {"remote_config_url", SettingKind::Address, "",
      "where the remote configuration is fetched from (a JSON object of keys and values); empty "
      "keeps the defaults and the cached values"},

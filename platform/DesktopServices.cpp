@@ -19,7 +19,8 @@ std::unique_ptr<Services> MakeDesktopServices(PlatformSettings settings) {
     services->attribution = MakeDesktopAttribution(s);
     services->remoteConfig = MakeDesktopRemoteConfig(mainThread, *services->http, s,
                                                      Files::DataFolder() / "remote_config.json");
-    services->notifications = MakeDesktopNotifications();
+    services->notifications =
+        MakeDesktopNotifications(mainThread, Files::DataFolder() / "reminders.json");
     services->gameServices = MakeDesktopGameServices(mainThread, s);
     services->urls = MakeDesktopUrlOpener();
     services->store = MakeDesktopStore(mainThread, *services->urls, s);

@@ -31,7 +31,9 @@ std::unique_ptr<IAttribution> MakeDesktopAttribution(const PlatformSettings& set
 std::unique_ptr<IRemoteConfig> MakeDesktopRemoteConfig(MainThread& mainThread, IHttpClient& http,
                                                        const PlatformSettings& settings,
                                                        std::filesystem::path cacheFile);
-std::unique_ptr<INotifications> MakeDesktopNotifications();
+// Keeps channels and reminders in `file`; shows due ones through libnotify.
+std::unique_ptr<INotifications> MakeDesktopNotifications(MainThread& mainThread,
+                                                         std::filesystem::path file);
 std::unique_ptr<IGameServices> MakeDesktopGameServices(MainThread& mainThread,
                                                        const PlatformSettings& settings);
 std::unique_ptr<IStore> MakeDesktopStore(MainThread& mainThread, IUrlOpener& urls,

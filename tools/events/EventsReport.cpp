@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -32,6 +34,87 @@ std::optional<int> LevelOf(const platform::EventRecord& e, const std::string& pr
     const long long level = params["level"].get<long long>();
     if (level < 1 || level > kMaxLevel) return std::nullopt;
     return static_cast<int>(level);
+}
+
+// The value of an OTLP AnyValue as the event log keeps parameters.
+nlohmann::json FromAnyValue(const nlohmann::json& v) {
+    if (v.contains("stringValue")) return v["stringValue"];
+    if (v.contains("intValue")) {
+        const auto& i = v["intValue"];
+        if (i.is_number_integer()) return i;
+        if (i.is_string()) {
+            long long n = 0;
+            const std::string text = i.get<std::string>();
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (ec == std::errc() && end == text.data() + text.size()) return n;
+        }
+        return nullptr;
+    }
+    if (v.contains("doubleValue")) return v["doubleValue"];
+    if (v.contains("boolValue")) return v["boolValue"];
+    return nullptr;
+}
+
+// What an OpenTelemetry Collector's file exporter writes: one ExportLogsServiceRequest in JSON
+// per line. A record seen twice (a batch sent again after a restart) counts once.
+bool ReadOtlpLines(const std::filesystem::path& file, std::vector<platform::EventRecord>& out,
+                   std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot be read";
+        return false;
+    }
+    std::set<std::string> seen;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        const nlohmann::json request = nlohmann::json::parse(line, nullptr, false);
+        if (!request.is_object()) {
+            error = "line " + std::to_string(number) + " is not JSON";
+            return false;
+        }
+        for (const auto& resource : request.value("resourceLogs", nlohmann::json::array())) {
+            std::string install;
+            for (const auto& kv : resource["resource"].value("attributes", nlohmann::json::array()))
+                if (kv.value("key", "") == "service.instance.id")
+                    install = FromAnyValue(kv["value"]).is_string()
+                                  ? FromAnyValue(kv["value"]).get<std::string>()
+                                  : "";
+            for (const auto& scope : resource.value("scopeLogs", nlohmann::json::array()))
+                for (const auto& record : scope.value("logRecords", nlohmann::json::array())) {
+                    platform::EventRecord e;
+                    e.install = install;
+                    nlohmann::json params = nlohmann::json::object();
+                    std::string uid;
+                    for (const auto& kv : record.value("attributes", nlohmann::json::array())) {
+                        const std::string key = kv.value("key", "");
+                        const nlohmann::json value =
+                            FromAnyValue(kv.value("value", nlohmann::json()));
+                        if (key == "event.name" && value.is_string())
+                            e.name = value.get<std::string>();
+                        else if (key == "session.id" && value.is_string())
+                            e.session = value.get<std::string>();
+                        else if (key == "log.record.uid" && value.is_string())
+                            uid = value.get<std::string>();
+                        else if (!key.empty())
+                            params[key] = value;
+                    }
+                    if (!uid.empty() && !seen.insert(uid).second) continue;
+                    e.params = params.dump();
+                    out.push_back(std::move(e));
+                }
+        }
+    }
+    return true;
+}
+
+bool IsSqlite(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char magic[16] = {};
+    in.read(magic, sizeof magic);
+    return in.gcount() == 16 && std::string(magic, 15) == "SQLite format 3";
 }
 
 } // namespace
@@ -98,7 +181,10 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
                  "share of players reaching each level, from analytics event logs"};
     std::vector<std::string> logs;
     std::string plot;
-    cli.add_option("logs", logs, "Event logs (analytics.db of a data folder)")->required();
+    cli.add_option("logs", logs,
+                   "Event logs: analytics.db of a data folder, or the JSON lines an OpenTelemetry "
+                   "Collector's file exporter wrote")
+        ->required();
     cli.add_option("--plot", plot, "Also draw the level funnel and the failure rate as a PNG");
     try {
         cli.parse(argc, argv);
@@ -108,6 +194,13 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     std::vector<platform::EventRecord> events;
     for (const std::string& file : logs) {
         std::string error;
+        if (!IsSqlite(file)) {
+            if (!ReadOtlpLines(file, events, error)) {
+                err << file << ": " << error << "\n";
+                return 1;
+            }
+            continue;
+        }
         auto log = platform::EventLog::Open(file, true, error);
         if (!log) {
             err << file << ": " << error << "\n";

@@ -1,8 +1,8 @@
 #pragma once
 // The commands of drift-events, kept in a library so tests can run them: per level, how many
 // plays started, were won, lost and reset, how many hints and skips were bought, and the share
-// of players (installations) who reached it, from one or more analytics event logs (a player's
-// analytics.db each, or several installations' rows in one file of the same table).
+// of players (installations) who reached it, from analytics event logs: a player's analytics.db,
+// or the OTLP JSON lines an OpenTelemetry Collector's file exporter wrote from the uploads.
 #include "platform/analytics/EventLog.h"
 
 #include <filesystem>
@@ -33,7 +33,8 @@ void PrintReport(const Report& report, std::ostream& out);
 // PNG. False with the reason when it could not be drawn or written.
 bool PlotReport(const Report& report, const std::filesystem::path& png, std::string& error);
 
-// The command line: drift-events LOG... [--plot FILE.png]. 0 on success.
+// The command line: drift-events LOG... [--plot FILE.png]; a LOG is an SQLite event log or a
+// file of OTLP JSON lines. 0 on success.
 int Run(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 } // namespace drift::events_tool

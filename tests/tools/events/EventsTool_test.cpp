@@ -4,6 +4,7 @@
 #include "tools/events/EventsReport.h"
 
 #include "engine/core/Settings.h"
+#include "platform/analytics/OtlpLogs.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -116,6 +117,22 @@ TEST(EventsTool, AnAutoplayRunWithResetsAndLossesIsCountedAndDrawn) {
     EXPECT_EQ(chart->w, 1200);
     EXPECT_EQ(chart->h, 800);
     SDL_FreeSurface(chart);
+
+    // The same events as a collector's file exporter writes them, one batch delivered twice.
+    std::string error;
+    auto events = drift::platform::EventLog::Open(log, true, error)->All();
+    const std::vector<EventRecord> firstHalf(events.begin(), events.begin() + 20);
+    const std::vector<EventRecord> secondHalf(events.begin() + 20, events.end());
+    const fs::path lines = scratch / "collector.jsonl";
+    std::ofstream(lines) << drift::platform::OtlpLogsRequest(firstHalf) << "\n"
+                         << drift::platform::OtlpLogsRequest(firstHalf) << "\n"
+                         << drift::platform::OtlpLogsRequest(secondHalf) << "\n";
+    std::vector<std::string> fromCollector = {"drift-events", lines.string()};
+    std::vector<char*> collectorArgv{fromCollector[0].data(), fromCollector[1].data()};
+    std::ostringstream collected, collectorErr;
+    ASSERT_EQ(drift::events_tool::Run(2, collectorArgv.data(), collected, collectorErr), 0)
+        << collectorErr.str();
+    EXPECT_EQ(collected.str() + "chart written to " + png + "\n", out.str());
 
     std::ostringstream none, why;
     std::vector<std::string> bad = {"drift-events", (scratch / "missing.db").string()};

@@ -4,7 +4,7 @@
 // Nothing is sent (and nothing queued) until the game services have started analytics
 // (GameService::AnalyticsInitialized), nor while the player has not given consent (HasConsent).
 // AnalyticsReporter turns the typed game events into these calls; screens call the monetisation
-// ones directly. docs/analytics.md lists which screen sends which event.
+// ones directly. docs/services.md lists which screen sends which event.
 #include "engine/core/Object.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-// drift-events: what players did in each level, from analytics event logs (docs/analytics.md).
+// drift-events: what players did in each level, from analytics event logs (docs/services.md).
 #include "tools/events/EventsReport.h"
 
 #include <iostream>

@@ -4,6 +4,7 @@
 #include "platform/analytics/DesktopAnalytics.h"
 #include "platform/analytics/EventLog.h"
 #include "support/LoopbackServer.h"
+#include "support/ScratchFolder.h"
 #include "support/ServicePump.h"
 
 #include <gtest/gtest.h>
@@ -51,15 +52,6 @@ std::string Uid(const json& record) {
 
 class DesktopAnalyticsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("drift-analytics-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     std::unique_ptr<IAnalytics> Make(const std::string& collector, int batchSize = 100) {
         DesktopAnalyticsOptions options;
         options.logFile = folder / EventLog::kFileName;
@@ -84,7 +76,8 @@ protected:
         });
     }
 
-    std::filesystem::path folder;
+    drift::test::ScratchFolder scratch{"drift-analytics"};
+    const std::filesystem::path& folder = scratch.path();
     ServicePump pump;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/notifications/DesktopNotifications.h"
 
 #include "engine/core/Clock.h"
+#include "support/ScratchFolder.h"
 #include "support/ServicePump.h"
 
 #include <gtest/gtest.h>
@@ -23,18 +24,8 @@ using drift::test::ServicePump;
 
 class DesktopNotificationsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        WallClock::Set(WallClock::Now());
-        folder = std::filesystem::temp_directory_path() /
-                 ("drift-reminders-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override {
-        WallClock::UseSystem();
-        std::filesystem::remove_all(folder);
-    }
+    void SetUp() override { WallClock::Set(WallClock::Now()); }
+    void TearDown() override { WallClock::UseSystem(); }
     std::unique_ptr<INotifications> Make() {
         DesktopNotificationsOptions options;
         options.file = folder / "reminders.json";
@@ -56,7 +47,8 @@ protected:
         return shown;
     }
 
-    std::filesystem::path folder;
+    drift::test::ScratchFolder scratch{"drift-reminders"};
+    const std::filesystem::path& folder = scratch.path();
     ServicePump pump;
     std::mutex mutex;
     std::vector<std::string> shown;
@@ -112,10 +104,7 @@ TEST_F(DesktopNotificationsTest, ADamagedScheduleIsKeptAsideAndNothingIsKnown) {
     auto service = Make();
     EXPECT_EQ(service->Status(1), NotificationStatus::Unknown);
     EXPECT_EQ(service->Send(Reminder("Spin!", 24h), "channel_lucky"), 1);
-    bool keptAside = false;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        keptAside |= entry.path().filename().string().find("corrupt") != std::string::npos;
-    EXPECT_TRUE(keptAside);
+    EXPECT_TRUE(scratch.HoldsKeptAside());
 }
 
 TEST(Libnotify, WithoutANotificationServerTheReminderIsNotShownAndSaysWhy) {

@@ -3,6 +3,7 @@
 // that were in force.
 #include "platform/DesktopServices.h"
 #include "support/LoopbackServer.h"
+#include "support/ScratchFolder.h"
 #include "support/ServicePump.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,6 @@ using drift::test::ServicePump;
 
 class DesktopRemoteConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("drift-remote-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     std::unique_ptr<IRemoteConfig> Make(const std::string& url) {
         PlatformSettings settings;
         settings.Set("remote_config_url", url);
@@ -53,7 +45,8 @@ protected:
     }
     std::filesystem::path cache() const { return folder / "remote_config.json"; }
 
-    std::filesystem::path folder;
+    drift::test::ScratchFolder scratch{"drift-remote"};
+    const std::filesystem::path& folder = scratch.path();
     ServicePump pump;
     LoopbackServer server;
 };
@@ -140,15 +133,11 @@ TEST_F(DesktopRemoteConfigTest, AThrottlingServerIsNotAskedAgainBeforeItsTime) {
 }
 
 TEST_F(DesktopRemoteConfigTest, ADamagedCacheIsKeptAsideAndTheDefaultsStand) {
-    std::filesystem::create_directories(folder);
-    { std::ofstream(cache()) << "{\"fetched\": "; }
+    std::ofstream(cache()) << "{\"fetched\": ";
     auto config = Make("");
     EXPECT_EQ(config->GetString("config_show_rate_game"), "1000");
     EXPECT_FALSE(std::filesystem::exists(cache()));
-    bool keptAside = false;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        keptAside |= entry.path().filename().string().find("corrupt") != std::string::npos;
-    EXPECT_TRUE(keptAside);
+    EXPECT_TRUE(scratch.HoldsKeptAside());
 }
 
 TEST(RemoteValues, AnAnswerIsReadAsAnObjectOfTextsNumbersAndBooleans) {

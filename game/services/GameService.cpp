@@ -40,7 +40,7 @@ void GameService::InitData() {
                  } else {
                      checkState = ServicesCheck::Error;
                      drift::Log::Error("Could not resolve all analytics dependencies: {}",
-                                       static_cast<int>(status));
+                                       drift::EnumName(status));
                  }
              }});
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include "engine/core/Callback.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Files.h"
+#include "engine/core/FilesWriter.h"
 #include "engine/core/Log.h"
 #include "platform/DesktopServices.h"
 
@@ -101,7 +102,10 @@ public:
         if (changed) Write();
         Check();
     }
-    ~DesktopNotifications() override { presenter_.reset(); }
+    ~DesktopNotifications() override {
+        presenter_.reset();
+        Files::Writer::Main().Drain(); // the schedule is on disk before a later instance reads it
+    }
 
     void RegisterChannel(const NotificationChannel& channel) override {
         auto [it, added] = channels_.insert_or_assign(channel.id, channel);
@@ -227,6 +231,7 @@ private:
             Log::Warn("Reminders: {} is damaged ({}); kept aside, no reminder is known",
                       options_.file.filename().string(), e.what());
             Files::KeepAside(options_.file);
+            Files::Writer::Main().Forget(options_.file);
             channels_.clear();
             reminders_.clear();
             nextId_ = 1;
@@ -250,11 +255,11 @@ private:
                                  {"large_icon", r.notification.largeIcon},
                                  {"fire_time", Seconds(r.notification.fireTime)},
                                  {"delivered", r.delivered}});
-        const std::string bytes =
+        // Off the frame, atomically; the same bytes again are not written.
+        Files::Writer::Main().Write(
+            options_.file,
             json{{"next_id", nextId_}, {"channels", channels}, {"reminders", reminders}}.dump(2) +
-            "\n";
-        if (bytes == lastWritten_) return;
-        if (Files::WriteAtomic(options_.file, bytes)) lastWritten_ = bytes;
+                "\n");
     }
 
     MainThread& mainThread_;
@@ -265,7 +270,6 @@ private:
     int nextId_ = 1;
     int checkGeneration_ = 0;
     bool writable_ = true;
-    std::string lastWritten_;
     std::unique_ptr<Presenter> presenter_;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/core/Callback.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Files.h"
+#include "engine/core/FilesWriter.h"
 #include "engine/core/Log.h"
 #include "platform/DesktopServices.h"
 #include "platform/MainThread.h"
@@ -71,6 +72,8 @@ public:
         ReadCache();
         active_ = cachedActive_;
     }
+    // What was queued for the cache is on disk before a later instance reads it.
+    ~DesktopRemoteConfig() override { Files::Writer::Main().Drain(); }
 
     void SetDefaults(const std::map<std::string, std::string>& defaults, TaskDone done) override {
         defaults_ = defaults;
@@ -191,6 +194,7 @@ private:
                       "defaults stand",
                       cacheFile_.filename().string(), e.what());
             Files::KeepAside(cacheFile_);
+            Files::Writer::Main().Forget(cacheFile_);
             fetched_.clear();
             cachedActive_.clear();
             etag_.clear();
@@ -208,9 +212,8 @@ private:
                                         : 0},
             {"fetched", ToJson(fetched_)},
             {"active", ToJson(cachedActive_)}};
-        const std::string bytes = root.dump(2) + "\n";
-        if (bytes == lastWritten_) return;
-        if (Files::WriteAtomic(cacheFile_, bytes)) lastWritten_ = bytes;
+        // Off the frame, atomically; the same bytes again are not written.
+        Files::Writer::Main().Write(cacheFile_, root.dump(2) + "\n");
     }
 
     IHttpClient& http_;
@@ -224,7 +227,6 @@ private:
     FetchInfo info_;
     std::vector<TaskDone> waiting_;
     bool cacheWritable_ = true;
-    std::string lastWritten_;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The running game with the desktop remote configuration and HTTP client against a
 // configuration server on loopback: values arrive and steer the game; a hostile server leaves
 // the defaults in force and the game plays on.
+#include "engine/core/FilesWriter.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/services/TavrelRemoteConfig.h"
@@ -58,6 +59,7 @@ TEST(RemoteServer, FetchedValuesSteerTheGame) {
         return TavrelRemoteConfig::GetIntConfig("config_show_rate_game", 1000) == 5;
     }));
     EXPECT_TRUE(TavrelRemoteConfig::GetBoolConfig("config_show_ads_inter", false));
+    drift::Files::Writer::Main().Drain(); // the cache is written off the frame
     EXPECT_TRUE(game->HasDataFile("remote_config.json"));
 }
 

@@ -1,6 +1,7 @@
 // The desktop remote configuration against a configuration server on loopback: values arrive,
 // are cached and read offline, revalidate with ETag, and every hostile answer leaves the values
 // that were in force.
+#include "engine/core/FilesWriter.h"
 #include "platform/DesktopServices.h"
 #include "support/LoopbackServer.h"
 #include "support/ScratchFolder.h"
@@ -63,6 +64,7 @@ TEST_F(DesktopRemoteConfigTest, ValuesArriveAreCachedAndReadOffline) {
         EXPECT_EQ(config->GetBool("config_show_ads_inter"), true);
         EXPECT_EQ(config->GetString("min_value_revenue"), "0.5");
         EXPECT_EQ(config->GetString("greeting"), "hi");
+        drift::Files::Writer::Main().Drain(); // the cache is written off the frame
         EXPECT_TRUE(std::filesystem::exists(cache()));
 
         // Within the cache expiration nothing is asked; past it the ETag revalidates.

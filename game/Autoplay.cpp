@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace drift::game {
 namespace {
@@ -245,15 +246,18 @@ int RunAutoplay(Engine& engine, const GameOptions& options) {
         std::printf("the game never reached the lobby\n");
         return 1;
     }
-    // The services have settled (analytics on, or off for good), so every play is reported.
-    StepUntil(
-        engine,
-        [] {
-            GameService* services = GameService::Instance();
-            return !services || services->checkState == ServicesCheck::Error ||
-                   services->AnalyticsInitialized;
-        },
-        kLoadFrames, frames);
+    // The services have settled (analytics on, or off for good), so every play is reported. The
+    // platform answers from a worker thread, so this waits in real time too (at most 5 s).
+    const auto settleBy = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        GameService* services = GameService::Instance();
+        if (!services || services->checkState == ServicesCheck::Error ||
+            services->AnalyticsInitialized || std::chrono::steady_clock::now() > settleBy)
+            break;
+        engine.Step(kFrame);
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 
     const int levels = engine.sceneCountInBuildSettings() - 1;
     const int first = options.firstLevel < 1 ? 1 : options.firstLevel;

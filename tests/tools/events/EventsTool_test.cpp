@@ -121,8 +121,9 @@ TEST(EventsTool, AnAutoplayRunWithResetsAndLossesIsCountedAndDrawn) {
     // The same events as a collector's file exporter writes them, one batch delivered twice.
     std::string error;
     auto events = drift::platform::EventLog::Open(log, true, error)->All();
-    const std::vector<EventRecord> firstHalf(events.begin(), events.begin() + 20);
-    const std::vector<EventRecord> secondHalf(events.begin() + 20, events.end());
+    const auto half = events.begin() + static_cast<std::ptrdiff_t>(events.size() / 2);
+    const std::vector<EventRecord> firstHalf(events.begin(), half);
+    const std::vector<EventRecord> secondHalf(half, events.end());
     const fs::path lines = scratch / "collector.jsonl";
     std::ofstream(lines) << drift::platform::OtlpLogsRequest(firstHalf) << "\n"
                          << drift::platform::OtlpLogsRequest(firstHalf) << "\n"

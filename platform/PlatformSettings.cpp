@@ -45,6 +45,13 @@ constexpr SettingInfo kSettings[] = {
     {"installed_apps", SettingKind::List, "",
      "package ids the desktop reports as installed, comma-separated"},
     {"device_id", SettingKind::Text, "desktop", "the attribution device id on the desktop"},
+    {"attribution_app_id", SettingKind::Text, "com.lumo.vantor.drift",
+     "the application id the attribution service is started with"},
+    {"attribution_dev_key", SettingKind::Text, "",
+     "the attribution service's developer key (an account secret, never logged)"},
+    {"attribution_debug", SettingKind::Bool, "false", "debug logging of the attribution service"},
+    {"attribution_conversion_data", SettingKind::Bool, "false",
+     "ask the attribution service for conversion data (only logged)"},
     {"analytics_collector", SettingKind::Address, "",
      "the OpenTelemetry collector's OTLP/HTTP logs address the events are uploaded to "
      "(https://host:4318/v1/logs); empty keeps them in the local event log only"},
@@ -59,8 +66,7 @@ constexpr SettingInfo kSettings[] = {
      "keeps the defaults and the cached values"},
     {"http_ca_file", SettingKind::Text, "",
      "a PEM file of certificates the HTTP client trusts instead of the system's"},
-    {"http_connect_timeout", SettingKind::Number, "10",
-     "seconds the HTTP client waits to connect"},
+    {"http_connect_timeout", SettingKind::Number, "10", "seconds the HTTP client waits to connect"},
     {"http_timeout", SettingKind::Number, "30",
      "seconds an HTTP request may take from start to last byte, unless it sets its own"},
 };

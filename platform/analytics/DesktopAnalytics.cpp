@@ -323,10 +323,24 @@ private:
     std::chrono::seconds sessionTimeout_{30 * 60};
 };
 
+// The desktop's attribution: started with the account settings (the developer key is never
+// written anywhere), its events and, when asked for, its conversion data go to the log.
 class DesktopAttribution final : public IAttribution {
 public:
-    explicit DesktopAttribution(std::string deviceId) : deviceId_(std::move(deviceId)) {}
-    void Start() override { Log::Info("Attribution started"); }
+    explicit DesktopAttribution(const PlatformSettings& settings)
+        : deviceId_(settings.Get("device_id")), appId_(settings.Get("attribution_app_id")),
+          hasKey_(!settings.Get("attribution_dev_key").empty()),
+          debug_(settings.GetBool("attribution_debug")),
+          conversionData_(settings.GetBool("attribution_conversion_data")) {}
+    void Start() override {
+        if (started_) return;
+        started_ = true;
+        Log::Info("Attribution started for {}{}{}", appId_,
+                  hasKey_ ? "" : " without a developer key (attribution_dev_key)",
+                  debug_ ? ", debug logging on" : "");
+        if (conversionData_)
+            Log::Info("Attribution conversion data: organic install (the desktop has no campaign)");
+    }
     void SendEvent(const std::string& name,
                    const std::map<std::string, std::string>& values) override {
         std::string line = "Attribution event " + name;
@@ -337,7 +351,9 @@ public:
     std::string DeviceId() const override { return deviceId_; }
 
 private:
-    std::string deviceId_;
+    std::string deviceId_, appId_;
+    bool hasKey_, debug_, conversionData_;
+    bool started_ = false;
 };
 
 } // namespace
@@ -364,7 +380,7 @@ std::unique_ptr<IAnalytics> MakeDesktopAnalytics(MainThread& mainThread, IHttpCl
 }
 
 std::unique_ptr<IAttribution> MakeDesktopAttribution(const PlatformSettings& settings) {
-    return std::make_unique<DesktopAttribution>(settings.Get("device_id"));
+    return std::make_unique<DesktopAttribution>(settings);
 }
 
 } // namespace drift::platform

@@ -3,6 +3,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Application.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,17 @@ TEST_F(DesktopServicesTest, TheStoreAndTheReviewFlowOpenTheConfiguredPage) {
 
     EXPECT_FALSE(Make({"store_url="})->store->OpenStorePage()) << "no page configured";
     EXPECT_FALSE(services->urls->Open("file:///etc/passwd"));
+}
+
+TEST_F(DesktopServicesTest, AttributionStartsWithItsSettingsAndNeverLogsTheKey) {
+    drift::Log::ClearRecent();
+    auto services =
+        Make({"attribution_dev_key=secret-dev-key-123", "attribution_app_id=com.example.game",
+              "attribution_conversion_data=true"});
+    services->attribution->Start();
+    EXPECT_TRUE(drift::Log::Contains("Attribution started for com.example.game"));
+    EXPECT_TRUE(drift::Log::Contains("Attribution conversion data"));
+    EXPECT_FALSE(drift::Log::Contains("secret-dev-key-123"));
 }
 
 TEST_F(DesktopServicesTest, DeviceAnswersComeFromTheSettings) {

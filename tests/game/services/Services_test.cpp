@@ -62,6 +62,7 @@ TEST(GameService, ADoneCheckStartsAnalyticsAndTheRemoteConfigurationOnALaterFram
     EXPECT_EQ(analytics.userProperties.at("app_version"), "20005");
     EXPECT_EQ(analytics.userProperties.at("current_level"),
               std::to_string(game.gameManager()->dataLevel.level));
+    EXPECT_TRUE(game.fakes().attribution().started) << "the attribution object started it";
     auto& config = game.fakes().remoteConfig();
     EXPECT_EQ(config.setDefaultsCalls, 1);
     EXPECT_EQ(config.fetchCalls, 1);

@@ -15,6 +15,7 @@
 #include "game/level/HintTable.h"
 #include "game/level/Pieces.h"
 #include "game/player/Player.h"
+#include "game/services/Analytics.h"
 #include "game/services/GameService.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiLose.h"
@@ -258,6 +259,13 @@ int RunAutoplay(Engine& engine, const GameOptions& options) {
         ++frames;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    // A run meant for drift-events says why its event log stays empty.
+    if (GameService* services = GameService::Instance();
+        !services || !services->AnalyticsInitialized)
+        Log::Info("Autoplay: analytics is off for this run, no events are recorded");
+    else if (!Analytics::HasConsent())
+        Log::Info("Autoplay: the player of this data folder has not consented to analytics "
+                  "(\"ads_consent\"), no events are recorded");
 
     const int levels = engine.sceneCountInBuildSettings() - 1;
     const int first = options.firstLevel < 1 ? 1 : options.firstLevel;

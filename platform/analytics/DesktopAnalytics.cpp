@@ -81,7 +81,11 @@ private:
 
     void Run() {
         std::string error;
-        std::unique_ptr<EventLog> log = EventLog::Open(options_.logFile, false, error);
+        std::filesystem::path keptAs;
+        std::unique_ptr<EventLog> log = EventLog::OpenOrReplace(options_.logFile, error, keptAs);
+        if (!keptAs.empty())
+            Log::Warn("The analytics event log {} was damaged; kept it as {} and started a new one",
+                      options_.logFile.filename().string(), keptAs.filename().string());
         if (!log)
             Log::Error("The analytics event log {} cannot be opened ({}); events are not kept",
                        options_.logFile.filename().string(), error);

@@ -1,5 +1,7 @@
 #include "platform/analytics/EventLog.h"
 
+#include "engine/core/Files.h"
+
 #include <sqlite3.h>
 
 #include <random>
@@ -38,12 +40,45 @@ std::string Text(sqlite3_stmt* stmt, int column) {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
-bool Exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
+bool Exec(sqlite3* db, const char* sql, std::string* error = nullptr, int* code = nullptr) {
     char* message = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
     if (rc != SQLITE_OK && error) *error = message ? message : sqlite3_errstr(rc);
+    if (code) *code = rc;
     sqlite3_free(message);
     return rc == SQLITE_OK;
+}
+
+// A file that is not a sound event log, rather than one that cannot be reached now. A foreign
+// schema reads as SQLITE_ERROR.
+bool IsDamage(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_SCHEMA:
+    case SQLITE_ERROR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Moves a damaged log and its journal aside; the shared-memory index is only removed.
+std::filesystem::path KeepLogAside(const std::filesystem::path& file) {
+    const std::filesystem::path aside = Files::KeepAside(file);
+    if (aside.empty()) return aside;
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-journal"}) {
+        std::filesystem::path side = file, sideAside = aside;
+        side += suffix;
+        sideAside += suffix;
+        if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, sideAside, ec);
+    }
+    std::filesystem::path shm = file;
+    shm += "-shm";
+    std::filesystem::remove(shm, ec);
+    return aside;
 }
 
 } // namespace
@@ -59,10 +94,18 @@ std::string RandomHexId() {
 
 std::unique_ptr<EventLog> EventLog::Open(const std::filesystem::path& file, bool readOnly,
                                          std::string& error) {
+    bool damaged = false;
+    return Open(file, readOnly, error, damaged);
+}
+
+std::unique_ptr<EventLog> EventLog::Open(const std::filesystem::path& file, bool readOnly,
+                                         std::string& error, bool& damaged) {
+    damaged = false;
     sqlite3* db = nullptr;
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    if (const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr); rc != SQLITE_OK) {
         error = db ? sqlite3_errmsg(db) : "out of memory";
+        damaged = IsDamage(rc);
         sqlite3_close(db);
         return nullptr;
     }
@@ -71,12 +114,16 @@ std::unique_ptr<EventLog> EventLog::Open(const std::filesystem::path& file, bool
     if (!readOnly) {
         // WAL: a commit that returned survives a killed process; readers (drift-events) never
         // hold up the writer.
-        if (!Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", &error) ||
-            !Exec(db, kSchema, &error))
+        int rc = SQLITE_OK;
+        if (!Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", &error, &rc) ||
+            !Exec(db, kSchema, &error, &rc)) {
+            damaged = IsDamage(rc);
             return nullptr;
+        }
     }
     Statement get(db, "SELECT value FROM meta WHERE key = 'install'");
     if (!get) {
+        damaged = IsDamage(sqlite3_errcode(db));
         error = "not an event log (" + std::string(sqlite3_errmsg(db)) + ")";
         return nullptr;
     }
@@ -86,11 +133,27 @@ std::unique_ptr<EventLog> EventLog::Open(const std::filesystem::path& file, bool
         Statement put(db, "INSERT OR REPLACE INTO meta (key, value) VALUES ('install', ?)");
         sqlite3_bind_text(put.stmt, 1, log->installId_.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(put.stmt) != SQLITE_DONE) {
+            damaged = IsDamage(sqlite3_errcode(db));
             error = sqlite3_errmsg(db);
             return nullptr;
         }
     }
     return log;
+}
+
+std::unique_ptr<EventLog> EventLog::OpenOrReplace(const std::filesystem::path& file,
+                                                  std::string& error,
+                                                  std::filesystem::path& keptAs) {
+    keptAs.clear();
+    bool damaged = false;
+    // A second look first: damage read once may be a passing fault of the disk.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (auto log = Open(file, false, error, damaged)) return log;
+        if (!damaged) return nullptr;
+    }
+    keptAs = KeepLogAside(file);
+    if (keptAs.empty()) return nullptr;
+    return Open(file, false, error, damaged);
 }
 
 EventLog::~EventLog() {

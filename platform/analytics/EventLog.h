@@ -38,6 +38,13 @@ public:
     // `error`, when it cannot be opened or is not an event log.
     static std::unique_ptr<EventLog> Open(const std::filesystem::path& file, bool readOnly,
                                           std::string& error);
+    // Opens the log for writing. A file that reads as damaged twice (not a database, corrupt, a
+    // foreign schema) is kept aside as "<name>.corrupt-<n>" with its journal, and a fresh log
+    // started, so one damaged file does not cost the events of every later run; `keptAs` names
+    // the copy. Any other failure (the disk, the permissions) leaves the file alone.
+    static std::unique_ptr<EventLog> OpenOrReplace(const std::filesystem::path& file,
+                                                   std::string& error,
+                                                   std::filesystem::path& keptAs);
     ~EventLog();
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
@@ -59,6 +66,10 @@ public:
 
 private:
     explicit EventLog(sqlite3* db) : db_(db) {}
+    // As Open; `damaged` tells a file that is not a sound event log from one that could not be
+    // reached.
+    static std::unique_ptr<EventLog> Open(const std::filesystem::path& file, bool readOnly,
+                                          std::string& error, bool& damaged);
     std::vector<EventRecord> Select(const char* sql, int limit);
     sqlite3* db_;
     std::string installId_;

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <unistd.h>
 
@@ -215,6 +218,52 @@ TEST_F(DesktopAnalyticsTest, TheLogKeepsItsNewestRowsSentOnesGoingFirst) {
     for (const EventRecord& r : log->All())
         names.push_back(r.name);
     EXPECT_EQ(names, (std::vector<std::string>{"e3", "e4", "e5"}));
+}
+
+// A damaged log would otherwise lose the events of every later run: it is kept aside and a fresh
+// one takes them. A log the game cannot write now is left alone.
+TEST_F(DesktopAnalyticsTest, ADamagedLogIsKeptAsideAndAFreshOneTakesTheEvents) {
+    const std::filesystem::path file = folder / EventLog::kFileName;
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"not a database", [&] { std::ofstream(file) << std::string(8192, 'x'); }},
+        {"a foreign table",
+         [&] {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+             EXPECT_EQ(
+                 sqlite3_exec(db, "CREATE TABLE events (other TEXT)", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+             sqlite3_close(db);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            std::filesystem::remove(entry.path());
+        c.damage();
+        {
+            auto analytics = Make("");
+            analytics->LogEvent("level_start", {{"level", 1LL}});
+        }
+        const auto rows = Rows();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].name, "level_start");
+        EXPECT_TRUE(scratch.HoldsKeptAside());
+    }
+
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        std::filesystem::remove(entry.path());
+    std::filesystem::create_directory(file); // cannot be opened, but is not damaged data
+    {
+        auto analytics = Make("");
+        analytics->LogEvent("level_start", {{"level", 1LL}});
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_FALSE(scratch.HoldsKeptAside());
 }
 
 } // namespace

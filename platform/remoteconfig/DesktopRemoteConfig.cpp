@@ -91,7 +91,8 @@ public:
         }
         if (info_.failureReason == FetchFailureReason::Throttled && now < info_.throttledEndTime)
             return Fail(std::move(done), FetchFailureReason::Throttled);
-        if (haveFetched_ && now - fetchTime_ < cacheExpiration) {
+        // A fetch time ahead of the clock (the clock was set back) holds nothing back.
+        if (haveFetched_ && fetchTime_ <= now && now - fetchTime_ < cacheExpiration) {
             info_ = {LastFetchStatus::Success, FetchFailureReason::None, {}, fetchTime_};
             return Finish(std::move(done), TaskOutcome::Completed);
         }

@@ -134,6 +134,21 @@ TEST_F(DesktopRemoteConfigTest, AThrottlingServerIsNotAskedAgainBeforeItsTime) {
     EXPECT_EQ(server.RequestCount("/config"), 1);
 }
 
+TEST_F(DesktopRemoteConfigTest, AFetchTimeAheadOfTheClockDoesNotHoldBackTheNextFetch) {
+    const auto tomorrow = std::chrono::duration_cast<std::chrono::seconds>(
+                              (std::chrono::system_clock::now() + 24h).time_since_epoch())
+                              .count();
+    std::ofstream(cache()) << R"({"etag": "", "fetched_at": )" << tomorrow
+                           << R"(, "fetched": {"config_show_rate_game": "5"},
+                                 "active": {"config_show_rate_game": "5"}})";
+    server.Serve("/config", {.body = R"({"config_show_rate_game": 7})"});
+    auto config = Make(server.Url("/config"));
+    EXPECT_EQ(config->GetString("config_show_rate_game"), "5");
+    EXPECT_EQ(FetchAndActivate(*config, 3h), TaskOutcome::Completed);
+    EXPECT_EQ(server.RequestCount("/config"), 1);
+    EXPECT_EQ(config->GetString("config_show_rate_game"), "7");
+}
+
 TEST_F(DesktopRemoteConfigTest, ADamagedCacheIsKeptAsideAndTheDefaultsStand) {
     std::ofstream(cache()) << "{\"fetched\": ";
     auto config = Make("");

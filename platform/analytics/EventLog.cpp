@@ -1,6 +1,6 @@
 #include "platform/analytics/EventLog.h"
 
-#include "engine/core/Files.h"
+#include "engine/core/SqliteFiles.h"
 
 #include <sqlite3.h>
 
@@ -49,38 +49,6 @@ bool Exec(sqlite3* db, const char* sql, std::string* error = nullptr, int* code 
     return rc == SQLITE_OK;
 }
 
-// A file that is not a sound event log, rather than one that cannot be reached now. A foreign
-// schema reads as SQLITE_ERROR.
-bool IsDamage(int rc) {
-    switch (rc & 0xff) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-    case SQLITE_SCHEMA:
-    case SQLITE_ERROR:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Moves a damaged log and its journal aside; the shared-memory index is only removed.
-std::filesystem::path KeepLogAside(const std::filesystem::path& file) {
-    const std::filesystem::path aside = Files::KeepAside(file);
-    if (aside.empty()) return aside;
-    std::error_code ec;
-    for (const char* suffix : {"-wal", "-journal"}) {
-        std::filesystem::path side = file, sideAside = aside;
-        side += suffix;
-        sideAside += suffix;
-        if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, sideAside, ec);
-    }
-    std::filesystem::path shm = file;
-    shm += "-shm";
-    std::filesystem::remove(shm, ec);
-    return aside;
-}
-
 } // namespace
 
 std::string RandomHexId() {
@@ -105,7 +73,7 @@ std::unique_ptr<EventLog> EventLog::Open(const std::filesystem::path& file, bool
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr); rc != SQLITE_OK) {
         error = db ? sqlite3_errmsg(db) : "out of memory";
-        damaged = IsDamage(rc);
+        damaged = SqliteFiles::IsDamage(rc);
         sqlite3_close(db);
         return nullptr;
     }
@@ -117,13 +85,13 @@ std::unique_ptr<EventLog> EventLog::Open(const std::filesystem::path& file, bool
         int rc = SQLITE_OK;
         if (!Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", &error, &rc) ||
             !Exec(db, kSchema, &error, &rc)) {
-            damaged = IsDamage(rc);
+            damaged = SqliteFiles::IsDamage(rc);
             return nullptr;
         }
     }
     Statement get(db, "SELECT value FROM meta WHERE key = 'install'");
     if (!get) {
-        damaged = IsDamage(sqlite3_errcode(db));
+        damaged = SqliteFiles::IsDamage(sqlite3_errcode(db));
         error = "not an event log (" + std::string(sqlite3_errmsg(db)) + ")";
         return nullptr;
     }
@@ -133,7 +101,7 @@ std::unique_ptr<EventLog> EventLog::Open(const std::filesystem::path& file, bool
         Statement put(db, "INSERT OR REPLACE INTO meta (key, value) VALUES ('install', ?)");
         sqlite3_bind_text(put.stmt, 1, log->installId_.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(put.stmt) != SQLITE_DONE) {
-            damaged = IsDamage(sqlite3_errcode(db));
+            damaged = SqliteFiles::IsDamage(sqlite3_errcode(db));
             error = sqlite3_errmsg(db);
             return nullptr;
         }
@@ -151,7 +119,7 @@ std::unique_ptr<EventLog> EventLog::OpenOrReplace(const std::filesystem::path& f
         if (auto log = Open(file, false, error, damaged)) return log;
         if (!damaged) return nullptr;
     }
-    keptAs = KeepLogAside(file);
+    keptAs = SqliteFiles::KeepAside(file);
     if (keptAs.empty()) return nullptr;
     return Open(file, false, error, damaged);
 }

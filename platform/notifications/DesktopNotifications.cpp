@@ -6,6 +6,7 @@
 #include "engine/core/FilesWriter.h"
 #include "engine/core/Log.h"
 #include "platform/DesktopServices.h"
+#include "platform/StoredNumbers.h"
 
 #include <libnotify/notify.h>
 #include <nlohmann/json.hpp>
@@ -27,6 +28,8 @@ using nlohmann::json;
 constexpr std::size_t kMaxFileBytes = 256 * 1024;
 constexpr std::size_t kMaxReminders = 256;
 constexpr auto kForgetAfter = std::chrono::hours(24 * 7);
+// Ids stay far from the int's end, so counting on from a stored one never overflows.
+constexpr long long kMaxId = 1'000'000'000;
 
 long long Seconds(Clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
@@ -207,11 +210,13 @@ private:
         }
         try {
             const json root = json::parse(*text);
-            nextId_ = std::max(1, root.at("next_id").get<int>());
+            nextId_ = static_cast<int>(StoredWhole(root.at("next_id"), 0, kMaxId, "next_id"));
+            nextId_ = std::max(1, nextId_);
             for (const json& c : root.at("channels"))
                 channels_[c.at("id").get<std::string>()] = {
                     c.at("id").get<std::string>(), c.at("name").get<std::string>(),
-                    c.at("description").get<std::string>(), c.at("importance").get<int>()};
+                    c.at("description").get<std::string>(),
+                    static_cast<int>(StoredWhole(c.at("importance"), 0, 5, "importance"))};
             for (const json& r : root.at("reminders")) {
                 if (reminders_.size() >= kMaxReminders) break;
                 Reminder reminder;
@@ -219,11 +224,10 @@ private:
                 reminder.notification.text = r.at("text").get<std::string>();
                 reminder.notification.smallIcon = r.at("small_icon").get<std::string>();
                 reminder.notification.largeIcon = r.at("large_icon").get<std::string>();
-                reminder.notification.fireTime =
-                    Clock::time_point(std::chrono::seconds(r.at("fire_time").get<long long>()));
+                reminder.notification.fireTime = StoredTime(r.at("fire_time"), "fire_time");
                 reminder.channelId = r.at("channel").get<std::string>();
                 reminder.delivered = r.at("delivered").get<bool>();
-                const int id = r.at("id").get<int>();
+                const int id = static_cast<int>(StoredWhole(r.at("id"), 1, kMaxId, "id"));
                 reminders_[id] = std::move(reminder);
                 nextId_ = std::max(nextId_, id + 1);
             }

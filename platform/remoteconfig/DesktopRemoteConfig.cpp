@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "platform/DesktopServices.h"
 #include "platform/MainThread.h"
+#include "platform/StoredNumbers.h"
 #include "platform/http/HttpClient.h"
 
 #include <nlohmann/json.hpp>
@@ -185,10 +186,10 @@ private:
             fetched_ = std::move(*fetched);
             cachedActive_ = std::move(*active);
             etag_ = root.value("etag", std::string());
-            const long long at = root.at("fetched_at").get<long long>();
-            if (at > 0) {
+            const Clock::time_point at = StoredTime(root.at("fetched_at"), "fetched_at");
+            if (at > Clock::time_point{}) {
                 haveFetched_ = true;
-                fetchTime_ = Clock::time_point(std::chrono::seconds(at));
+                fetchTime_ = at;
             }
         } catch (const std::exception& e) {
             Log::Warn("Remote configuration: the cache {} is damaged ({}); kept aside, the "

@@ -99,12 +99,38 @@ TEST_F(DesktopNotificationsTest, AReminderDueWhileTheGameWasClosedIsDeliveredWit
     EXPECT_TRUE(Shown().empty());
 }
 
+// Cut short, or numbers that would overflow an id or a time once read.
 TEST_F(DesktopNotificationsTest, ADamagedScheduleIsKeptAsideAndNothingIsKnown) {
-    std::ofstream(folder / "reminders.json") << "{\"next_id\": 3, \"reminders\": [";
-    auto service = Make();
-    EXPECT_EQ(service->Status(1), NotificationStatus::Unknown);
-    EXPECT_EQ(service->Send(Reminder("Spin!", 24h), "channel_lucky"), 1);
-    EXPECT_TRUE(scratch.HoldsKeptAside());
+    const auto schedule = [](const std::string& nextId, const std::string& id,
+                             const std::string& fireTime) {
+        return R"({"next_id": )" + nextId + R"(, "channels": [], "reminders": [{"id": )" + id +
+               R"(, "channel": "channel_lucky", "title": "Spin!", "text": "t",
+                 "small_icon": "icon_small", "large_icon": "icon_large",
+                 "fire_time": )" +
+               fireTime + R"(, "delivered": false}]})";
+    };
+    const std::string soon = std::to_string(
+        std::chrono::duration_cast<std::chrono::seconds>((WallClock::Now() + 1h).time_since_epoch())
+            .count());
+    for (const std::string& text :
+         {std::string(R"({"next_id": 3, "reminders": [)"), schedule("2", "1", "9e18"),
+          schedule("2", "1", "9000000000000000000"), schedule("2147483647", "1", soon),
+          schedule("2", "2147483647", soon), schedule("1e300", "1", soon)}) {
+        SCOPED_TRACE(text);
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            std::filesystem::remove(entry.path());
+        std::ofstream(folder / "reminders.json") << text;
+        auto service = Make();
+        EXPECT_EQ(service->Status(1), NotificationStatus::Unknown);
+        EXPECT_EQ(service->Send(Reminder("Spin!", 24h), "channel_lucky"), 1);
+        EXPECT_TRUE(scratch.HoldsKeptAside());
+    }
+    // The same schedule with sound numbers is read.
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        std::filesystem::remove(entry.path());
+    std::ofstream(folder / "reminders.json") << schedule("2", "1", soon);
+    EXPECT_EQ(Make()->Status(1), NotificationStatus::Scheduled);
+    EXPECT_FALSE(scratch.HoldsKeptAside());
 }
 
 TEST(Libnotify, WithoutANotificationServerTheReminderIsNotShownAndSaysWhy) {

@@ -149,12 +149,23 @@ TEST_F(DesktopRemoteConfigTest, AFetchTimeAheadOfTheClockDoesNotHoldBackTheNextF
     EXPECT_EQ(config->GetString("config_show_rate_game"), "7");
 }
 
+// Cut short, or a fetch time that would overflow the clock once read.
 TEST_F(DesktopRemoteConfigTest, ADamagedCacheIsKeptAsideAndTheDefaultsStand) {
-    std::ofstream(cache()) << "{\"fetched\": ";
-    auto config = Make("");
-    EXPECT_EQ(config->GetString("config_show_rate_game"), "1000");
-    EXPECT_FALSE(std::filesystem::exists(cache()));
-    EXPECT_TRUE(scratch.HoldsKeptAside());
+    for (const char* at : {"", "1e300", "9000000000000000000", "-5"}) {
+        SCOPED_TRACE(at);
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            std::filesystem::remove(entry.path());
+        if (*at)
+            std::ofstream(cache()) << R"({"etag": "", "fetched_at": )" << at
+                                   << R"(, "fetched": {"config_show_rate_game": "5"},
+                                         "active": {"config_show_rate_game": "5"}})";
+        else
+            std::ofstream(cache()) << "{\"fetched\": ";
+        auto config = Make("");
+        EXPECT_EQ(config->GetString("config_show_rate_game"), "1000");
+        EXPECT_FALSE(std::filesystem::exists(cache()));
+        EXPECT_TRUE(scratch.HoldsKeptAside());
+    }
 }
 
 TEST(RemoteValues, AnAnswerIsReadAsAnObjectOfTextsNumbersAndBooleans) {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/core/GameContext.h"
+#include "game/core/GameEvents.h"
 #include "game/data/DataTableLoader.h"
 #include "game/data/PlayerDataManager.h"
 #include "platform/Services.h"
@@ -30,6 +31,11 @@ void NotificationManager::Start() {
     if (data.DictDataNoti.empty())
         if (auto* players = drift::FindObjectOfType<PlayerDataManager>(true))
             if (players->Tables()) data = players->Tables()->notification;
+    // The lucky wheel's free spin schedules (or moves) the wheel's reminder.
+    if (GameEvents* events = GameEvents::Current())
+        events->wheelSpun.Subscribe(*this, [this](const WheelSpun& spin) {
+            if (spin.isFree) SendNotiLuckyWheel();
+        });
     drift::platform::INotifications* service = Service();
     if (!service) return;
     service->RegisterChannel(luckyChanel);

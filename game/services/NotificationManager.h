@@ -30,7 +30,8 @@ public:
 
     void Start() override;
 
-    // Schedules or refreshes the lucky-wheel reminder; the wheel's free spin calls it.
+    // Schedules or refreshes the lucky-wheel reminder: at every free spin of the lucky wheel
+    // (its wheelSpun game event).
     void SendNotiLuckyWheel();
     // Schedules or refreshes the open-app reminder.
     void SendNotiOpenApp();

@@ -1,7 +1,11 @@
 // The two reminders: channels at the first start, the open-app reminder 24 hours on, the
 // lucky-wheel reminder moved by a later spin, removed once delivered, and texts from the table.
 #include "engine/core/Clock.h"
+#include "game/core/GameEvents.h"
 #include "game/services/NotificationManager.h"
+#include "game/ui/UiController.h"
+#include "game/ui/UiMainLobby.h"
+#include "game/ui/shop/LuckyWheel.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +94,23 @@ TEST_F(NotificationTest, AnUnavailableServiceSchedulesNothing) {
     manager->SendNotiLuckyWheel();
     EXPECT_EQ(manager->identifierSpin, 0);
     EXPECT_EQ(service().sends, 1);
+}
+
+// The real wheel: its free spin schedules the wheel's reminder; a spin paid by a video does not.
+TEST_F(NotificationTest, TheLuckyWheelsFreeSpinSchedulesTheWheelReminder) {
+    ASSERT_TRUE(game.WaitForLobby());
+    GameEvents::Current()->wheelSpun.Raise({.isFree = false});
+    EXPECT_EQ(manager->identifierSpin, 0);
+    auto* wheel = dynamic_cast<LuckyWheel*>(UiController::Main()->LuckeyWheel.get());
+    ASSERT_NE(wheel, nullptr);
+    UiController::Main()->UiMainLobby->btnLuckySpin->Click();
+    game.Step();
+    ASSERT_TRUE(wheel->IsShow());
+    wheel->btnFreeSpin->Click();
+    ASSERT_GT(manager->identifierSpin, 0);
+    const auto& reminder = service().reminders.at(manager->identifierSpin);
+    EXPECT_EQ(reminder.channelId, "channel_lucky");
+    EXPECT_EQ(reminder.notification.fireTime, drift::WallClock::Now() + 24h);
 }
 
 } // namespace

@@ -2,21 +2,26 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameEvents.h"
 #include "game/data/DataTableLoader.h"
 #include "game/data/PlayerDataManager.h"
 #include "platform/Services.h"
 
+#include <random>
+
 namespace {
 
 using drift::platform::NotificationStatus;
 
+// Uniformly, from a generator of its own: a reminder scheduled at start-up leaves the game's
+// shared random sequence (Random, seeded by tests and replays) as it would be without it.
 const std::string& Pick(const std::vector<std::string>& list) {
     static const std::string none;
     if (list.empty()) return none;
-    return list[static_cast<std::size_t>(drift::Random::Range(0, static_cast<int>(list.size())))];
+    static std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> index(0, list.size() - 1);
+    return list[index(generator)];
 }
 
 } // namespace

@@ -98,6 +98,12 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", game.autoplay,
                  "Play levels headless with the hint table's moves and report");
     cli.add_option("--levels", levels, "Levels to autoplay, A-B");
+    cli.add_option("--resets", game.autoplayResets,
+                   "With --autoplay: start and reset each level this many times before winning it")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--losses", game.autoplayLosses,
+                   "With --autoplay: start and lose each level this many times before winning it")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--splash", game.startOverlaySeconds,
                    "Seconds the start overlay shows before it fades (0: none)")
         ->capture_default_str()

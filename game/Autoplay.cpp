@@ -15,13 +15,17 @@
 #include "game/level/HintTable.h"
 #include "game/level/Pieces.h"
 #include "game/player/Player.h"
+#include "game/services/Analytics.h"
+#include "game/services/GameService.h"
 #include "game/ui/UiController.h"
+#include "game/ui/UiLose.h"
 #include "game/ui/UiMainLobby.h"
 
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace drift::game {
 namespace {
@@ -86,6 +90,65 @@ void Swipe(Engine& engine, level::Direction d, long& frames) {
     frames += 3;
 }
 
+bool InLobbyOf(int index) {
+    LevelManager* level = Level();
+    const Scene* scene = level ? level->gameObject().scene() : nullptr;
+    return scene && scene->buildIndex() == index && State() == static_cast<int>(GameState::LOBBY);
+}
+
+// Starts the level from its lobby, as a tap on play does.
+bool StartFromLobby(Engine& engine, GameManager& gm, long& frames) {
+    UiController* ui = gm.GetUiController();
+    if (ui && ui->UiMainLobby)
+        ui->UiMainLobby->OnClickBtnPlay();
+    else
+        gm.StartCurrentLevel();
+    engine.Step(kFrame);
+    ++frames;
+    return State() == static_cast<int>(GameState::IN_GAME);
+}
+
+// Failed plays before the winning one: resets from the in-game state, then losses; each leaves
+// the game in the level's lobby again.
+std::string Fail(Engine& engine, GameManager& gm, int index, int resets, int losses, long& frames) {
+    for (int i = 0; i < resets + losses; ++i) {
+        if (!StepUntil(
+                engine, [&] { return InLobbyOf(index); }, kLoadFrames, frames))
+            return "the level did not reach the lobby";
+        if (!StartFromLobby(engine, gm, frames)) return "play did not start";
+        UiController* ui = gm.GetUiController();
+        if (i < resets) {
+            // What the in-game bar's reset does (the bar adds its sounds).
+            gm.ResetLevel();
+        } else {
+            LevelManager* level = Level();
+            if (!level) return "the level went away";
+            level->EndGame(LevelResult::Lose);
+            if (!StepUntil(
+                    engine, [] { return State() == static_cast<int>(GameState::END_GAME); },
+                    kEndFrames, frames))
+                return "lost, but the end never came";
+            // The lose screen's retry; without one the game opens the level again by itself.
+            if (ui && ui->UiLose) {
+                if (!StepUntil(
+                        engine, [&] { return ui->UiLose->IsShow(); }, kEndFrames, frames))
+                    return "lost, but the lose screen never came";
+                ui->UiLose->OnClickBtnRetry();
+            }
+        }
+    }
+    return {};
+}
+
+// The failed plays autoplay was asked for, from the level's lobby; empty when they all went.
+std::string FailFirst(Engine& engine, int index, const GameOptions& options, long& frames) {
+    if (options.autoplayResets + options.autoplayLosses == 0) return {};
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return "no game manager";
+    if (!InLobbyOf(index)) gm->LoadLevelWithIndex(index);
+    return Fail(engine, *gm, index, options.autoplayResets, options.autoplayLosses, frames);
+}
+
 Outcome PlayLevel(Engine& engine, int index, const level::HintLine* hint) {
     Outcome out;
     GameManager* gm = GameManager::Instance;
@@ -105,14 +168,7 @@ Outcome PlayLevel(Engine& engine, int index, const level::HintLine* hint) {
     const Scene* built = Level()->gameObject().scene();
     if (!built || built->buildIndex() != index) return {false, "the level could not be built"};
 
-    UiController* ui = gm->GetUiController();
-    if (ui && ui->UiMainLobby)
-        ui->UiMainLobby->OnClickBtnPlay();
-    else
-        gm->StartCurrentLevel();
-    engine.Step(kFrame);
-    ++out.frames;
-    if (State() != static_cast<int>(GameState::IN_GAME)) return {false, "play did not start"};
+    if (!StartFromLobby(engine, *gm, out.frames)) return {false, "play did not start"};
 
     LevelManager* level = Level();
     Player* player = level ? level->player.get() : nullptr;
@@ -191,6 +247,25 @@ int RunAutoplay(Engine& engine, const GameOptions& options) {
         std::printf("the game never reached the lobby\n");
         return 1;
     }
+    // The services have settled (analytics on, or off for good), so every play is reported. The
+    // platform answers from a worker thread, so this waits in real time too (at most 5 s).
+    const auto settleBy = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        GameService* services = GameService::Instance();
+        if (!services || services->checkState == ServicesCheck::Error ||
+            services->AnalyticsInitialized || std::chrono::steady_clock::now() > settleBy)
+            break;
+        engine.Step(kFrame);
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // A run meant for drift-events says why its event log stays empty.
+    if (GameService* services = GameService::Instance();
+        !services || !services->AnalyticsInitialized)
+        Log::Info("Autoplay: analytics is off for this run, no events are recorded");
+    else if (!Analytics::HasConsent())
+        Log::Info("Autoplay: the player of this data folder has not consented to analytics "
+                  "(\"ads_consent\"), no events are recorded");
 
     const int levels = engine.sceneCountInBuildSettings() - 1;
     const int first = options.firstLevel < 1 ? 1 : options.firstLevel;
@@ -215,9 +290,13 @@ int RunAutoplay(Engine& engine, const GameOptions& options) {
     const auto started = std::chrono::steady_clock::now();
     long totalFrames = 0;
     for (int index = first; index <= last; ++index) {
+        long failFrames = 0;
+        const std::string failure = FailFirst(engine, index, options, failFrames);
         const level::Level* timed = timedLevel(index);
-        const Outcome o = timed ? PlayLevelTimed(engine, index, *timed)
-                                : PlayLevel(engine, index, hints.ForLevel(index));
+        Outcome o = !failure.empty() ? Outcome{false, failure}
+                    : timed          ? PlayLevelTimed(engine, index, *timed)
+                                     : PlayLevel(engine, index, hints.ForLevel(index));
+        o.frames += failFrames;
         Scene* scene = engine.GetSceneByBuildIndex(index);
         const std::string name = scene ? scene->name() : "?";
         const double gameSeconds = static_cast<double>(o.frames) * kFrame;

@@ -23,6 +23,9 @@
 #include "game/level/Catalogue.h"
 #include "game/player/CharacterArt.h"
 #include "game/services/Analytics.h"
+#include "game/services/AttributionManager.h"
+#include "game/services/GameService.h"
+#include "game/services/NotificationManager.h"
 #include "game/ui/Screens.h"
 #include "game/ui/UiController.h"
 
@@ -66,6 +69,10 @@ void BuildMainScene(const std::shared_ptr<const GameDataTables>& tables,
     adManager->MaxMediation = mediation;
     mediation->adsManager = adManager;
     GameObject::Create("Analytics")->AddComponent<AnalyticsReporter>();
+    // Analytics and remote configuration start-up, and the reminders.
+    GameObject::Create("GameService")->AddComponent<GameService>();
+    GameObject::Create("NotificationManager")->AddComponent<NotificationManager>();
+    GameObject::Create("Attribution")->AddComponent<AttributionManager>();
 
     // The looks the presentation figures can wear, by HAT id.
     auto* prefabs = GameObject::Create("PrefabStorage")->AddComponent<PrefabStorage>();

@@ -14,10 +14,14 @@ namespace drift::game {
 
 struct GameOptions {
     bool headless = false;
-    int startLevel = 0;         // --level N: start level N (1-based) at once instead of the lobby
-    bool autoplay = false;      // --autoplay: play levels from the hint table and report
-    int firstLevel = 1;         // --levels A-B
-    int lastLevel = -1;         // -1: up to the last level of the build list
+    int startLevel = 0;    // --level N: start level N (1-based) at once instead of the lobby
+    bool autoplay = false; // --autoplay: play levels from the hint table and report
+    int firstLevel = 1;    // --levels A-B
+    int lastLevel = -1;    // -1: up to the last level of the build list
+    // --losses N, --resets N: before its winning play, autoplay starts each level and resets
+    // it N times, and starts it and loses it N times (for the events report).
+    int autoplayResets = 0;
+    int autoplayLosses = 0;
     bool debugOverlays = false; // --debug: frame rate and the on-screen log
     // --splash S: how long the start overlay fills its bar before it fades; 0 leaves it out.
     float startOverlaySeconds = 5;

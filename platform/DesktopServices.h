@@ -3,6 +3,7 @@
 // own file describes (docs/platform.md lists them).
 #include "platform/Services.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace drift::platform {
@@ -21,11 +22,20 @@ std::unique_ptr<IAdMediation> MakeDesktopAdMediation(MainThread& mainThread,
                                                      const PlatformSettings& settings);
 std::unique_ptr<IAppOpenAds> MakeDesktopAppOpenAds(MainThread& mainThread,
                                                    const PlatformSettings& settings);
-std::unique_ptr<IAnalytics> MakeDesktopAnalytics();
+// Keeps its event log in `logFile`, uploads to "analytics_collector".
+std::unique_ptr<IAnalytics> MakeDesktopAnalytics(MainThread& mainThread, IHttpClient& http,
+                                                 const PlatformSettings& settings,
+                                                 std::filesystem::path logFile);
 std::unique_ptr<IAttribution> MakeDesktopAttribution(const PlatformSettings& settings);
-std::unique_ptr<IRemoteConfig> MakeDesktopRemoteConfig(MainThread& mainThread);
-std::unique_ptr<INotifications> MakeDesktopNotifications();
-std::unique_ptr<IGameServices> MakeDesktopGameServices(MainThread& mainThread);
+// Fetches from "remote_config_url" and keeps its cache in `cacheFile`.
+std::unique_ptr<IRemoteConfig> MakeDesktopRemoteConfig(MainThread& mainThread, IHttpClient& http,
+                                                       const PlatformSettings& settings,
+                                                       std::filesystem::path cacheFile);
+// Keeps channels and reminders in `file`; shows due ones through libnotify.
+std::unique_ptr<INotifications> MakeDesktopNotifications(MainThread& mainThread,
+                                                         std::filesystem::path file);
+std::unique_ptr<IGameServices> MakeDesktopGameServices(MainThread& mainThread,
+                                                       const PlatformSettings& settings);
 std::unique_ptr<IStore> MakeDesktopStore(MainThread& mainThread, IUrlOpener& urls,
                                          const PlatformSettings& settings);
 std::unique_ptr<IUrlOpener> MakeDesktopUrlOpener();

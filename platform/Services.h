@@ -25,6 +25,8 @@ struct Services {
     // while they shut down.
     std::unique_ptr<MainThread> mainThread = std::make_unique<MainThread>();
     PlatformSettings settings;
+    // Before the services that talk to servers through it, so that it outlives them.
+    std::unique_ptr<IHttpClient> http;
 
     std::unique_ptr<IAdMediation> ads;
     std::unique_ptr<IAppOpenAds> appOpenAds;
@@ -37,8 +39,7 @@ struct Services {
     std::unique_ptr<IStore> store;
     std::unique_ptr<IInstalledApps> installedApps;
     std::unique_ptr<INetworkStatus> network;
-    std::unique_ptr<IHttpClient> http;
-    std::unique_ptr<IVideoPlayers> video; // after http, which it downloads through
+    std::unique_ptr<IVideoPlayers> video; // downloads through http, declared first
 
     // Throws std::logic_error naming the first empty slot.
     void CheckComplete() const;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/SqliteFiles.h"
 
 #include <sqlite3.h>
 
@@ -35,16 +36,7 @@ const char* TypeName(int type) {
 enum class Failure { Transient, Unreadable };
 
 Failure Classify(int rc) {
-    switch (rc & 0xff) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-    case SQLITE_SCHEMA:
-    case SQLITE_ERROR:
-        return Failure::Unreadable; // a foreign schema reads as SQLITE_ERROR
-    default:
-        return Failure::Transient;
-    }
+    return SqliteFiles::IsDamage(rc) ? Failure::Unreadable : Failure::Transient;
 }
 
 // How long a database that could not be opened is left before the next try, so that a lasting
@@ -281,27 +273,14 @@ struct Settings::Impl {
 
     void KeepFileAside(const std::string& reason) {
         Close();
-        const fs::path aside = Files::KeepAside(file);
+        // With its WAL: left here it would be replayed into the fresh one.
+        const fs::path aside = SqliteFiles::KeepAside(file);
         if (aside.empty()) {
             Log::Warn("Settings file {} cannot be read ({}) nor moved aside; using defaults for this run",
                       file.string(), reason);
             OpenInMemory();
             return;
         }
-        // The WAL belongs to the old file: left here it would be replayed into the fresh one.
-        std::error_code ec;
-        for (const char* suffix : {"-wal", "-journal"}) {
-            fs::path side = file;
-            side += suffix;
-            if (fs::exists(side, ec)) {
-                fs::path sideAside = aside;
-                sideAside += suffix;
-                fs::rename(side, sideAside, ec);
-            }
-        }
-        fs::path shm = file;
-        shm += "-shm";
-        fs::remove(shm, ec);
         Log::Warn("Settings file {} cannot be read ({}); kept it as {} and started with defaults",
                   file.string(), reason, aside.filename().string());
     }

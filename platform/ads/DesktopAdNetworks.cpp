@@ -62,7 +62,8 @@ NetworkConfig ReadConfig(const PlatformSettings& settings) {
         config.mode = "fill";
     }
     auto rate = [&](const char* key, double& out) {
-        if (settings.SourceOf(key) != "default") out = std::clamp(settings.GetNumber(key), 0.0, 1.0);
+        if (settings.SourceOf(key) != "default")
+            out = std::clamp(settings.GetNumber(key), 0.0, 1.0);
     };
     rate("ads_fill_rate", config.fillRate);
     rate("ads_failure_rate", config.failureRate);
@@ -151,10 +152,10 @@ public:
     Ref<Text> note;
     Ref<GameObject> closeButton;
     Ref<GameObject> skipButton;
-    std::function<void()> finished;      // the countdown reached its end
-    std::function<void(bool)> closed;    // the player closed it; whether it ran to the end
-    std::function<void()> clicked;       // a tap on the product
-    std::function<void()> gone;          // destroyed without a close (the engine shut down)
+    std::function<void()> finished;   // the countdown reached its end
+    std::function<void(bool)> closed; // the player closed it; whether it ran to the end
+    std::function<void()> clicked;    // a tap on the product
+    std::function<void()> gone;       // destroyed without a close (the engine shut down)
 
     void Start() override { Refresh(); }
 
@@ -185,8 +186,8 @@ private:
     void Refresh() {
         const int seconds = static_cast<int>(std::ceil(std::max(0.0f, remaining)));
         if (countdown)
-            countdown->text = finished_ ? "" : (rewarded ? "Reward in " : "Close in ") +
-                                                   std::to_string(seconds);
+            countdown->text =
+                finished_ ? "" : (rewarded ? "Reward in " : "Close in ") + std::to_string(seconds);
         if (closeButton) closeButton->SetActive(finished_);
         if (skipButton) skipButton->SetActive(!finished_ && rewarded);
         if (note && rewarded)
@@ -223,16 +224,15 @@ DesktopAdvertView* BuildFullScreen(const Creative& creative, bool rewarded, floa
     TapArea(product, productImage, [view] {
         if (view->clicked) view->clicked();
     });
-    Words(Rect("Name", root, {0.5f, 0.5f}, {0, -440}, {1000, 120}), creative.name, 96, kInk,
-          true);
+    Words(Rect("Name", root, {0.5f, 0.5f}, {0, -440}, {1000, 120}), creative.name, 96, kInk, true);
     Words(Rect("Tagline", root, {0.5f, 0.5f}, {0, -540}, {1000, 80}), creative.tagline, 54, kInk,
           false);
     GameObject* cta = Rect("FindOutMore", root, {0.5f, 0.5f}, {0, -680}, {620, 130});
     TapArea(cta, Picture(cta, "", kGreen, true), [view] {
         if (view->clicked) view->clicked();
     });
-    Words(Rect("Label", cta, {0.5f, 0.5f}, {0, 0}, {600, 110}), "FIND OUT MORE", 56,
-          Color::White(), true);
+    Words(Rect("Label", cta, {0.5f, 0.5f}, {0, 0}, {600, 110}), "FIND OUT MORE", 56, Color::White(),
+          true);
 
     GameObject* badge = Rect("AdBadge", root, {0, 1}, {90, -80}, {120, 70});
     Picture(badge, "", kInk, false);
@@ -251,8 +251,7 @@ DesktopAdvertView* BuildFullScreen(const Creative& creative, bool rewarded, floa
         Words(Rect("Label", skip, {0.5f, 0.5f}, {0, 0}, {220, 90}), "SKIP", 44, Color::White(),
               true);
         view->skipButton = skip;
-        view->note = Words(Rect("Note", root, {0.5f, 0}, {0, 150}, {1000, 80}), "", 46, kInk,
-                           true);
+        view->note = Words(Rect("Note", root, {0.5f, 0}, {0, 150}, {1000, 80}), "", 46, kInk, true);
     }
     Engine::Get().EndBatch();
     return view;
@@ -372,9 +371,7 @@ public:
         emit(event);
     }
 
-    const Creative& NextCreative() {
-        return kCreatives[nextCreative_++ % std::size(kCreatives)];
-    }
+    const Creative& NextCreative() { return kCreatives[nextCreative_++ % std::size(kCreatives)]; }
 
 private:
     bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
@@ -471,10 +468,10 @@ public:
 
 private:
     static std::string Unit(AdFormat format) {
-        return std::string("desktop-") + (format == AdFormat::Interstitial   ? "interstitial"
-                                          : format == AdFormat::Rewarded     ? "rewarded"
-                                          : format == AdFormat::Banner       ? "banner"
-                                                                             : "other");
+        return std::string("desktop-") + (format == AdFormat::Interstitial ? "interstitial"
+                                          : format == AdFormat::Rewarded   ? "rewarded"
+                                          : format == AdFormat::Banner     ? "banner"
+                                                                           : "other");
     }
 
     // The banner loads, shows and then refreshes itself every 30 s with another product, each
@@ -569,7 +566,8 @@ public:
                             .error = "no app-open advert is loaded"});
             return;
         }
-        AdEvent event{.format = AdFormat::AppOpen, .adUnit = *loadedUnit_, .networkName = "desktop"};
+        AdEvent event{
+            .format = AdFormat::AppOpen, .adUnit = *loadedUnit_, .networkName = "desktop"};
         loadedUnit_.reset();
         const double seconds = std::min(network_->config().videoSeconds, kAppOpenMaxSeconds);
         network_->Present(event, false, static_cast<float>(seconds), listener_.Emitter());

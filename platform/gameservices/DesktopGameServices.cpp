@@ -1,5 +1,6 @@
-// On the desktop every dependency is there. The answer still comes from a worker thread
-// through the main thread's mailbox, as it does on a phone.
+// On the desktop every dependency of analytics is there, unless the setting "analytics_enabled"
+// is false, which reports the platform disabled (no event is kept for the run). The answer
+// still comes from a worker thread through the main thread's mailbox, as it does on a phone.
 #include "platform/DesktopServices.h"
 #include "platform/MainThread.h"
 
@@ -12,28 +13,33 @@ namespace {
 
 class DesktopGameServices final : public IGameServices {
 public:
-    explicit DesktopGameServices(MainThread& mainThread) : mainThread_(mainThread) {}
+    DesktopGameServices(MainThread& mainThread, bool enabled)
+        : mainThread_(mainThread), enabled_(enabled) {}
     ~DesktopGameServices() override {
         for (std::thread& worker : workers_)
             worker.join();
     }
     void CheckAndFixDependencies(Callback<void(DependencyStatus)> done) override {
-        workers_.emplace_back([this, done = std::move(done)]() mutable {
-            mainThread_.Post([done = std::move(done)] {
-                if (done) done(DependencyStatus::Available);
+        const DependencyStatus status =
+            enabled_ ? DependencyStatus::Available : DependencyStatus::UnavailableDisabled;
+        workers_.emplace_back([this, status, done = std::move(done)]() mutable {
+            mainThread_.Post([status, done = std::move(done)] {
+                if (done) done(status);
             });
         });
     }
 
 private:
     MainThread& mainThread_;
+    bool enabled_;
     std::vector<std::thread> workers_;
 };
 
 } // namespace
 
-std::unique_ptr<IGameServices> MakeDesktopGameServices(MainThread& mainThread) {
-    return std::make_unique<DesktopGameServices>(mainThread);
+std::unique_ptr<IGameServices> MakeDesktopGameServices(MainThread& mainThread,
+                                                       const PlatformSettings& settings) {
+    return std::make_unique<DesktopGameServices>(mainThread, settings.GetBool("analytics_enabled"));
 }
 
 } // namespace drift::platform

@@ -3,6 +3,7 @@
 // usable (and fixed where the platform can). The answer comes from a worker thread of the
 // platform and is handed to the main thread.
 #include "engine/core/Callback.h"
+#include "engine/core/EnumNames.h"
 
 namespace drift::platform {
 
@@ -16,6 +17,18 @@ enum class DependencyStatus {
     UnavailableUpdating,
     UnavailableOther,
 };
+
+constexpr auto EnumNamesOf(DependencyStatus) {
+    return EnumNameTable<DependencyStatus>(
+        {{DependencyStatus::Available, "Available"},
+         {DependencyStatus::UnavailableDisabled, "UnavailableDisabled"},
+         {DependencyStatus::UnavailableInvalid, "UnavailableInvalid"},
+         {DependencyStatus::UnavailableMissing, "UnavailableMissing"},
+         {DependencyStatus::UnavailablePermission, "UnavailablePermission"},
+         {DependencyStatus::UnavailableUpdateRequired, "UnavailableUpdateRequired"},
+         {DependencyStatus::UnavailableUpdating, "UnavailableUpdating"},
+         {DependencyStatus::UnavailableOther, "UnavailableOther"}});
+}
 
 class IGameServices {
 public:

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace drift::platform {
@@ -60,6 +61,16 @@ protected:
 private:
     MainThread& mainThread_;
 };
+
+// The values of a configuration server's answer: a JSON object of keys and texts, numbers or
+// booleans (numbers and booleans kept as their JSON text). Limits keep a hostile answer small:
+// at most kMaxRemoteKeys keys of at most 128 bytes, texts of at most 4096 bytes, no control
+// character in a key. A value that is null, an object or a list is left out, so it reads as the
+// call site's default. Anything but an object, or JSON that does not parse, gives none and the
+// reason in `error`.
+inline constexpr std::size_t kMaxRemoteKeys = 256;
+std::optional<std::map<std::string, std::string>> ParseRemoteValues(std::string_view body,
+                                                                    std::string& error);
 
 // The service's boolean reading: "1", "true", "t", "yes", "y", "on" and "0", "false", "f",
 // "no", "n", "off", "" in any case; anything else is none.

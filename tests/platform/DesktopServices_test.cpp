@@ -2,14 +2,19 @@
 #include "platform/DesktopServices.h"
 
 #include "engine/core/Clock.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Application.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace drift::platform;
 
@@ -17,7 +22,18 @@ namespace {
 
 class DesktopServicesTest : public ::testing::Test {
 protected:
-    void TearDown() override { drift::WallClock::UseSystem(); }
+    // The services keep their files (event log, remote cache, reminders) in a scratch folder.
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("drift-desktop-services-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        drift::Files::SetDataFolder(folder);
+    }
+    void TearDown() override {
+        drift::WallClock::UseSystem();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
     drift::Lifetime owner; // owns the completions the tests hand to the services
     std::unique_ptr<Services> Make(std::vector<std::string> overrides = {}) {
         return MakeDesktopServices(PlatformSettings::Load("", nullptr, overrides));
@@ -48,6 +64,17 @@ TEST_F(DesktopServicesTest, TheStoreAndTheReviewFlowOpenTheConfiguredPage) {
     EXPECT_FALSE(services->urls->Open("file:///etc/passwd"));
 }
 
+TEST_F(DesktopServicesTest, AttributionStartsWithItsSettingsAndNeverLogsTheKey) {
+    drift::Log::ClearRecent();
+    auto services =
+        Make({"attribution_dev_key=secret-dev-key-123", "attribution_app_id=com.example.game",
+              "attribution_conversion_data=true"});
+    services->attribution->Start();
+    EXPECT_TRUE(drift::Log::Contains("Attribution started for com.example.game"));
+    EXPECT_TRUE(drift::Log::Contains("Attribution conversion data"));
+    EXPECT_FALSE(drift::Log::Contains("secret-dev-key-123"));
+}
+
 TEST_F(DesktopServicesTest, DeviceAnswersComeFromTheSettings) {
     auto online = Make();
     EXPECT_TRUE(online->network->IsReachable());
@@ -59,7 +86,7 @@ TEST_F(DesktopServicesTest, DeviceAnswersComeFromTheSettings) {
     EXPECT_EQ(offline->attribution->DeviceId(), "desktop");
 }
 
-TEST_F(DesktopServicesTest, RemoteConfigurationHoldsOnlyItsDefaultsAndAFetchChangesNothing) {
+TEST_F(DesktopServicesTest, WithoutAnAddressRemoteConfigurationHoldsItsDefaultsAndAFetchFails) {
     auto services = Make();
     IRemoteConfig& config = *services->remoteConfig;
     std::vector<TaskOutcome> outcomes;
@@ -77,19 +104,28 @@ TEST_F(DesktopServicesTest, RemoteConfigurationHoldsOnlyItsDefaultsAndAFetchChan
 }
 
 TEST_F(DesktopServicesTest, TheDependencyCheckAnswersFromAWorkerThroughTheMailbox) {
-    auto services = Make();
-    std::vector<DependencyStatus> answers;
-    std::thread::id answeredOn;
-    services->gameServices->CheckAndFixDependencies({owner, [&](DependencyStatus s) {
-                                                         answers.push_back(s);
-                                                         answeredOn = std::this_thread::get_id();
-                                                     }});
-    for (int i = 0; i < 200 && services->mainThread->Pending() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_TRUE(answers.empty());
-    services->mainThread->Deliver(0);
-    EXPECT_EQ(answers, std::vector<DependencyStatus>{DependencyStatus::Available});
-    EXPECT_EQ(answeredOn, std::this_thread::get_id());
+    for (const char* enabled : {"true", "false"}) {
+        SCOPED_TRACE(enabled);
+        auto services = Make({std::string("analytics_enabled=") + enabled});
+        services->mainThread->Deliver(0); // the services' own first tasks
+        const std::size_t before = services->mainThread->Pending();
+        std::vector<DependencyStatus> answers;
+        std::thread::id answeredOn;
+        services->gameServices->CheckAndFixDependencies({owner, [&](DependencyStatus s) {
+                                                             answers.push_back(s);
+                                                             answeredOn =
+                                                                 std::this_thread::get_id();
+                                                         }});
+        for (int i = 0; i < 200 && services->mainThread->Pending() == before; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(answers.empty());
+        services->mainThread->Deliver(0);
+        EXPECT_EQ(answers,
+                  std::vector<DependencyStatus>{enabled == std::string("true")
+                                                    ? DependencyStatus::Available
+                                                    : DependencyStatus::UnavailableDisabled});
+        EXPECT_EQ(answeredOn, std::this_thread::get_id());
+    }
 }
 
 TEST_F(DesktopServicesTest, AReminderIsScheduledUntilItsTimeThenDeliveredUntilRemoved) {

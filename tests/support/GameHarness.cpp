@@ -13,6 +13,8 @@
 #include "game/core/LevelManager.h"
 #include "game/core/OnApplicationStart.h"
 #include "game/data/ProgressSaveLoad.h"
+#include "game/services/GameService.h"
+#include "game/services/TavrelRemoteConfig.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiWin.h"
@@ -161,6 +163,16 @@ GameManager* GameHarness::gameManager() const {
 int GameHarness::state() const {
     GameManager* gm = GameManager::Instance;
     return gm ? gm->GameStateController().GetCurrentState() : -1;
+}
+
+bool GameHarness::WaitForServices(int maxFrames) {
+    return StepUntil(
+        [] {
+            GameService* services = GameService::Instance();
+            return services && services->AnalyticsInitialized &&
+                   TavrelRemoteConfig::InitSuccess();
+        },
+        maxFrames);
 }
 
 bool GameHarness::WaitForLobby(int maxFrames) {

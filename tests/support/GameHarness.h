@@ -96,6 +96,9 @@ public:
     int state() const;
     // Steps until a level scene has reported and the lobby is up.
     bool WaitForLobby(int maxFrames = 600);
+    // Steps until the game services have started analytics and the remote configuration took
+    // its defaults (a few frames after the start), so events are sent and remote values read.
+    bool WaitForServices(int maxFrames = 60);
     // Lobby to play through the lobby's play handler (or the game manager when there is no
     // lobby); steps a frame.
     void Play();

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cctype>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -38,7 +39,11 @@ struct RedirectRoute {
     std::string location;
     int status;
 };
-using Route = std::variant<Reply, StallRoute, OversizedRoute, TruncatedRoute, RedirectRoute>;
+struct ScriptedRoute {
+    std::function<Reply(const RecordedRequest&, int index)> answer;
+};
+using Route =
+    std::variant<Reply, StallRoute, OversizedRoute, TruncatedRoute, RedirectRoute, ScriptedRoute>;
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -131,11 +136,16 @@ struct LoopbackServer::Impl {
     void Handle(const httplib::Request& req, httplib::Response& res) {
         Route route;
         bool found = false;
+        RecordedRequest recorded;
+        int index = 0;
         {
             std::lock_guard lock(mutex);
             RecordedRequest r{req.method, req.path, {}, req.body};
             for (const auto& [name, value] : req.headers)
                 r.headers.emplace_back(Lower(name), value);
+            recorded = r;
+            index = static_cast<int>(std::count_if(
+                requests.begin(), requests.end(), [&](const auto& q) { return q.path == r.path; }));
             requests.push_back(std::move(r));
             requested.notify_all();
             if (static_cast<int>(requests.size()) > options.maxRequests) {
@@ -152,10 +162,17 @@ struct LoopbackServer::Impl {
             res.set_content("no such route", "text/plain");
             return;
         }
+        if (auto* scripted = std::get_if<ScriptedRoute>(&route)) {
+            Answer(req, res, scripted->answer(recorded, index));
+            return;
+        }
         std::visit([&](auto& r) { Answer(req, res, r); }, route);
     }
 
+    void Answer(const httplib::Request&, httplib::Response&, const ScriptedRoute&) {}
+
     void Answer(const httplib::Request& req, httplib::Response& res, const Reply& r) {
+        if (r.delay.count() > 0 && !Nap(r.delay)) return;
         res.status = r.status;
         for (const auto& [name, value] : r.headers)
             res.set_header(name, value);
@@ -298,6 +315,10 @@ void LoopbackServer::Oversized(std::string path, std::size_t bytes, bool announc
 }
 void LoopbackServer::Truncated(std::string path, std::string body, std::size_t announced) {
     impl_->Add(std::move(path), TruncatedRoute{std::move(body), announced});
+}
+void LoopbackServer::Script(std::string path,
+                            std::function<Reply(const RecordedRequest&, int index)> answer) {
+    impl_->Add(std::move(path), ScriptedRoute{std::move(answer)});
 }
 void LoopbackServer::Redirect(std::string path, std::string location, int status) {
     impl_->Add(std::move(path), RedirectRoute{std::move(location), status});

@@ -13,6 +13,7 @@
 // running. Routes may be added while it runs.
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ struct Reply {
     // When set it is sent as the ETag, and a request whose If-None-Match equals it gets 304
     // with no body.
     std::string etag{};
+    // Sent only after this long (bounded: given up when the server stops).
+    std::chrono::milliseconds delay{0};
 };
 
 struct RecordedRequest {
@@ -71,6 +74,8 @@ public:
     // Announces `announced` bytes, sends `body` (shorter) and closes the connection.
     void Truncated(std::string path, std::string body, std::size_t announced);
     void Redirect(std::string path, std::string location, int status = 302);
+    // Each request answered by `answer`, given the request and how many came to `path` before.
+    void Script(std::string path, std::function<Reply(const RecordedRequest&, int index)> answer);
 
     std::vector<RecordedRequest> Requests() const;
     int RequestCount(std::string_view path) const;

@@ -10,6 +10,8 @@
 #include "engine/core/Settings.h"
 #include "game/core/GameContext.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/ads/AdConsent.h"
+#include "game/services/GameService.h"
 #include "platform/FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +121,11 @@ TEST_F(SoundManagerTest, OneShotsPlayTheirClipOnceAtTheirScale) {
 }
 
 TEST_F(SoundManagerTest, EachLoopStartsOnceUntilStopped) {
+    // Analytics has started and the player consents, so the first footstep is reported.
+    drift::Settings::Main().SetInt(AdConsent::kKey, 1);
+    auto* services = drift::GameObject::Create("GameService")->AddComponent<GameService>();
+    engine.StepFrames(3);
+    ASSERT_TRUE(services->AnalyticsInitialized);
     SoundManager& s = Make();
     struct Case {
         void (SoundManager::*play)();

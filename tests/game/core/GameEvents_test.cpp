@@ -65,6 +65,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(game.WaitForLobby());
+        ASSERT_TRUE(game.WaitForServices());
         listener = drift::GameObject::Create("Listener");
         listener->DontDestroyOnLoad();
         events().levelStarted.Subscribe(*listener,
@@ -97,7 +98,7 @@ TEST_F(GameEventsTest, PlayingALevelToItsEndIsHeardByAnalyticsAndTheMusic) {
         EXPECT_EQ(ended[0].level, 1) << "the level that ended, before the record moves on";
         EXPECT_EQ(ended[0].result, c.result);
         EXPECT_EQ(game.fakes().analytics().Names(),
-                  (std::vector<std::string>{"tap_to_play", c.analytics}));
+                  (std::vector<std::string>{"tap_to_play", "level_start", c.analytics}));
         EXPECT_EQ(SoundManager::Instance()->bgMusic->clip->name(), c.music);
         if (UiLose* lose = gm().GetUiController()->UiLose.get(); lose && lose->IsShow())
             lose->btnRetry->Click();

@@ -320,6 +320,7 @@ TEST_F(GameManagerTest, TheInterstitialRequestLogsWhyItWasHeldBack) {
     };
     EXPECT_EQ(interstitials(), 0);
 
+    ASSERT_TRUE(game.WaitForServices());
     game.fakes().remoteConfig().SetActive("config_show_ads_inter", "true");
     gm().ShowInterAdsEndGame("end_game_win");
     EXPECT_EQ(interstitials(), 1) << "from level 4 on, when the remote flag allows it";

@@ -26,6 +26,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(game.WaitForLobby());
+        ASSERT_TRUE(game.WaitForServices()); // remote values count once the services started
         ui = UiController::Main();
         popup = dynamic_cast<PopupRewardEndGame*>(ui->PopupRewardEndGame.get());
         ASSERT_NE(popup, nullptr);

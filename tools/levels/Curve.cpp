@@ -37,11 +37,13 @@ std::string Join(const std::vector<std::string>& v, std::string_view sep) {
 void MarkHardLevels(Curve& curve, const CurveRules& rules) {
     auto& pts = curve.points;
     for (size_t i = static_cast<size_t>(rules.window); i < pts.size(); ++i) {
-        double sum = 0;
+        std::vector<double> before;
         for (size_t k = i - static_cast<size_t>(rules.window); k < i; ++k)
-            sum += pts[k].score;
-        const double mean = sum / rules.window;
-        pts[i].hard = pts[i].score >= rules.hardFloor && pts[i].score >= rules.hardRatio * mean;
+            before.push_back(pts[k].score);
+        std::sort(before.begin(), before.end());
+        const size_t mid = before.size() / 2;
+        const double median = before.size() % 2 ? before[mid] : (before[mid - 1] + before[mid]) / 2;
+        pts[i].hard = pts[i].score >= rules.hardFloor && pts[i].score >= rules.hardRatio * median;
     }
     for (size_t i = 0; i < pts.size(); ++i) {
         if (!pts[i].hard) continue;

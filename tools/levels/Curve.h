@@ -30,11 +30,12 @@ struct CurvePoint {
 };
 
 struct CurveRules {
-    // A level is hard when its score is at least `hardRatio` times the mean of the `window`
+    // A level is hard when its score is at least `hardRatio` times the median of the `window`
     // levels before it (and at least `hardFloor`); the level after it is a breather when its
-    // score is at most `breatherRatio` times the hard one's.
-    int window = 3;
-    double hardRatio = 1.3;
+    // score is at most `breatherRatio` times the hard one's. The median, so that the easy first
+    // level of a new mechanic does not make the next one look hard.
+    int window = 5;
+    double hardRatio = 1.35;
     double hardFloor = 12.0;
     double breatherRatio = 0.8;
     int mechanicLevels = 5; // every mechanic on at least this many levels

@@ -344,6 +344,29 @@ void Tidy(Draft& d, const Level& level) {
     d.cells = cut;
 }
 
+// The key goes on the solution's route, where a player who finds the best way picks it up: onto
+// a floor cell the character crosses, the one nearest the middle of the route.
+void KeyOnTheRoute(Draft& d, const Level& level) {
+    const size_t key = d.cells.find('K');
+    if (key == std::string::npos) return;
+    const Rules rules(level);
+    const SolveResult solved = Solve(level, {.maxStates = kSolveCap});
+    Position p = rules.Start();
+    std::vector<int> route;
+    for (Direction dir : solved.moves) {
+        SlideOutcome s = rules.Slide(p, dir);
+        for (int cell : s.crossed)
+            if (d.cells[static_cast<size_t>(cell)] == '.' || static_cast<size_t>(cell) == key)
+                route.push_back(cell);
+        p = std::move(s.after);
+    }
+    if (route.empty() ||
+        std::find(route.begin(), route.end(), static_cast<int>(key)) != route.end())
+        return;
+    d.cells[key] = '.';
+    d.cells[static_cast<size_t>(route[route.size() / 2])] = 'K';
+}
+
 std::optional<std::string> Validate(const GenerateOptions& o) {
     if (o.width < kMinSide || o.height < kMinSide || o.width > kMaxColumns || o.height > kMaxRows)
         return fmt::format("--size {}x{}: a board is {}x{} to {}x{} cells", o.width, o.height,
@@ -407,6 +430,13 @@ std::variant<Generated, std::string> Generate(const GenerateOptions& o) {
     for (int tried = 1; tried <= o.tries; ++tried) {
         if (judged.distance == 0) {
             Draft tidy = current;
+            KeyOnTheRoute(tidy, *judged.level);
+            if (Judged keyed = Judge(tidy, o); keyed.distance == 0) {
+                current = tidy;
+                judged = std::move(keyed);
+            } else {
+                tidy = current;
+            }
             Tidy(tidy, *judged.level);
             if (Judged final = Judge(tidy, o); final.distance == 0) {
                 current = std::move(tidy);

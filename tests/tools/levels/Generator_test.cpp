@@ -5,6 +5,7 @@
 #include "ScratchAssets.h"
 
 #include "game/level/Pieces.h"
+#include "game/level/Rules.h"
 #include "game/level/Solver.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,17 @@ TEST(Generator, BoardsAreProvenInTheAskedRangesAndRepeatBySeed) {
         ASSERT_TRUE(solved.solved()) << g.text;
         EXPECT_GE(solved.moves.size(), 7u);
         EXPECT_LE(solved.moves.size(), 12u);
+        // The key lies on the route of the shortest solution.
+        const Rules rules(level);
+        Position at = rules.Start();
+        bool keyCrossed = false;
+        for (Direction d : solved.moves) {
+            SlideOutcome s = rules.Slide(at, d);
+            for (int cell : s.crossed)
+                keyCrossed = keyCrossed || level.CellOf(cell) == level.CellsOf("key").front();
+            at = s.after;
+        }
+        EXPECT_TRUE(keyCrossed) << g.text;
         EXPECT_GE(g.difficulty.deadShare(), 0.05);
         EXPECT_LE(g.difficulty.deadShare(), 0.6);
 

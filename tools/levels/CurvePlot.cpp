@@ -200,13 +200,13 @@ bool PlotCurve(const Curve& curve, const std::filesystem::path& png, std::ostrea
     // Legend.
     int lx = kLeft, ly = kDeadBottom + 30;
     auto legend = [&](const std::string& label, Rgb c) {
-        if (lx + 170 > kWidth - kRight) {
+        if (lx + 200 > kWidth - kRight) {
             lx = kLeft;
             ly += 24;
         }
         paint.Fill(lx, ly + 2, 14, 14, c);
         paint.Text(label, lx + 20, ly, ink);
-        lx += 170;
+        lx += 200;
     };
     legend("walls and targets", kPlain);
     for (const std::string& m : order)

@@ -22,12 +22,7 @@ TEST_P(BoardPiecesE2E, TheFamilysFirstLevelIsWonWithTheMouse) {
 
     WindowedGame game(std::string("pieces-") + std::to_string(level.number),
                       {"--splash", "0", "--ads", "none", "--level", std::to_string(level.number)});
-    ASSERT_TRUE(game.ready()) << game.Log();
-    ASSERT_TRUE(game.AnswerConsent()) << game.Log();
-    ASSERT_TRUE(game.WaitForLog("Top bar shows LEVEL " + std::to_string(level.number), 10s))
-        << game.Log();
-    std::this_thread::sleep_for(500ms);
-
+    ASSERT_TRUE(OpenAtLevel(game, level.number));
     DragMoves(game, level.moves);
     EXPECT_TRUE(game.WaitForLog("Win screen with", 10s)) << GetParam() << "\n" << game.Log();
 }

@@ -5,6 +5,8 @@
 #include "game/level/Catalogue.h"
 #include "game/level/HintTable.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +37,17 @@ inline HintedLevel FindHinted(const std::string& file, int number = 0) {
     if (const level::HintLine* line = hints.ForLevel(found.number))
         found.moves = line->directionList;
     return found;
+}
+
+// The game started with `--level number` has its window, the advert consent answered and the
+// level's lobby shown.
+inline testing::AssertionResult OpenAtLevel(const WindowedGame& game, int number) {
+    if (!game.ready()) return testing::AssertionFailure() << "no window\n" << game.Log();
+    if (!game.AnswerConsent()) return testing::AssertionFailure() << "no consent\n" << game.Log();
+    if (!game.WaitForLog("Top bar shows LEVEL " + std::to_string(number), 10s))
+        return testing::AssertionFailure() << "no lobby of level " << number << "\n" << game.Log();
+    std::this_thread::sleep_for(500ms);
+    return testing::AssertionSuccess();
 }
 
 // A drag of a fifth of the screen from its middle for each move, once the last slide is over.

@@ -1,5 +1,6 @@
 #include "tools/levels/Curve.h"
 
+#include "game/level/LevelScripts.h"
 #include "game/level/Pieces.h"
 #include "game/level/pieces/Enemy.h"
 #include "game/level/pieces/Gate.h"
@@ -117,6 +118,17 @@ void CheckTutorials(Curve& curve, const CurveRules& rules) {
     }
 }
 
+// Every level script the game has drives the enemies of some level; one on none is dead weight
+// in the build and a behaviour no player meets.
+void CheckScripts(Curve& curve) {
+    std::set<std::string_view> used;
+    for (const CurvePoint& p : curve.points)
+        used.insert(p.script);
+    for (const LevelScriptSignature& s : LevelScriptSignatures())
+        if (!used.contains(s.name))
+            curve.problems.push_back(fmt::format("level script {} is on no level", s.name));
+}
+
 std::string Bar(double score, double top, int width) {
     const int n = top > 0 ? static_cast<int>(score / top * width + 0.5) : 0;
     return std::string(static_cast<size_t>(std::clamp(n, 0, width)), '#');
@@ -131,9 +143,8 @@ std::vector<std::string> MechanicsOf(const Level& level) {
         if (piece->kind == pieces::kButton) {
             found.insert(std::string(pieces::kGate));
         } else if (piece->kind == pieces::kEnemy) {
-            for (const Label& label : level.labels)
-                if (label.piece == piece)
-                    found.insert(label.variant == 0 ? "spike robot" : "gun robot");
+            for (const pieces::EnemyEntry& enemy : pieces::EnemiesOf(level))
+                found.insert(std::string(pieces::EnemyKindName(enemy.kind)) + " robot");
         } else {
             found.insert(std::string(piece->kind));
         }
@@ -160,15 +171,13 @@ Curve MeasureCurve(const Catalogue& catalogue, const CurveRules& rules) {
         p.note = !level.note.empty();
         p.tutorial = level.tutorial.kind;
         p.mechanics = MechanicsOf(level);
+        p.script = level.script;
         p.timed = NeedsTimedProof(level).has_value();
-        if (!p.timed) {
-            p.difficulty = Measure(level);
-            if (!p.difficulty.solved)
-                curve.problems.push_back(
-                    fmt::format("level {}: {}", p.number, p.difficulty.message));
-        } else {
-            p.difficulty.message = "needs a timed proof";
-        }
+        // Enemies act on their own clock; the route through their board is what the grid can
+        // measure, and the score adds the timing on top.
+        p.difficulty = Measure(p.timed ? WithoutTimedPieces(level) : level);
+        if (!p.difficulty.solved)
+            curve.problems.push_back(fmt::format("level {}: {}", p.number, p.difficulty.message));
         p.score = DifficultyScore(p.difficulty, p.timed);
         curve.points.push_back(std::move(p));
     }
@@ -176,6 +185,7 @@ Curve MeasureCurve(const Catalogue& catalogue, const CurveRules& rules) {
     CheckMechanics(curve, rules);
     CheckKeys(curve, rules);
     CheckTutorials(curve, rules);
+    if (rules.everyScript) CheckScripts(curve);
     return curve;
 }
 
@@ -191,8 +201,7 @@ void PrintCurve(const Curve& curve, std::ostream& out) {
         if (p.key) mechanics += mechanics.empty() ? "key" : " +key";
         if (!d.solved) {
             out << fmt::format("{:<4} {:<28} {:>5} {:>8} {:>5} {:>6} {:>5}  {:<32} {}\n", p.number,
-                               p.file, "-", "-", "-", "-", "-", mechanics,
-                               p.timed ? "timed" : "unsolved");
+                               p.file, "-", "-", "-", "-", "-", mechanics, "unsolved");
             continue;
         }
         std::string marks;

@@ -19,6 +19,7 @@ struct CurvePoint {
     std::string name;
     bool parsed = false;
     bool timed = false; // needs a timed proof: measured on its board without the timed pieces
+    std::string script; // the level script that drives its enemies, if any
     bool key = false;
     bool note = false;
     drift::level::TutorialKind tutorial = drift::level::TutorialKind::None;
@@ -43,6 +44,7 @@ struct CurveRules {
     // The levels whose tutorials the game shows by number: the first swipe, the first swipe and
     // target, and the hint and skip that are free in that level only.
     int swipeLevel = 1, swipeTargetLevel = 2, freeHelpLevel = 9;
+    bool everyScript = true; // every level script of the game drives the enemies of some level
 };
 
 struct Curve {

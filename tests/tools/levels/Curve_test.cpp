@@ -18,6 +18,8 @@ constexpr const char* kOneSwipeWithKey = "######\n#@K.*E\n######\n";
 // Three moves; pushing the box first ruins it (7 of 11 positions are dead ends).
 constexpr const char* kJammedBox = "######\n#*...#\n#.##.#\n#@$..#\n####E#\n";
 // Through a vent, across a floor cell, through a teleporter row, onto the target and out.
+// A spike robot by the way: two moves on the board without it.
+constexpr const char* kRobotByTheWay = "######\n#@..*#\n###s.#\n####E#\n######\n";
 constexpr const char* kVentAndRow = "###########\n#@1#2.a#b*E\n###########\n";
 
 class CurveRulesTest : public drift::levels_tool::test::ScratchAssets {
@@ -36,7 +38,8 @@ protected:
                      .keyEvery = 2,
                      .swipeLevel = 1,
                      .swipeTargetLevel = 2,
-                     .freeHelpLevel = 3};
+                     .freeHelpLevel = 3,
+                     .everyScript = false};
 };
 
 } // namespace
@@ -67,6 +70,29 @@ TEST_F(CurveRulesTest, ReportsEachRuleTheOrderBreaks) {
     ASSERT_EQ(curve.problems.size(), expected.size()) << testing::PrintToString(curve.problems);
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(curve.problems[i].rfind(expected[i], 0), 0u) << curve.problems[i];
+}
+
+TEST_F(CurveRulesTest, AnEnemyLevelIsMeasuredOnItsBoardWithoutEnemiesAndScriptsAreAccountedFor) {
+    Write("levels/levels.txt", "a.lvl\n");
+    Level("a.lvl", "script: LevelNew1Script\nenemy: s spike up\n", kRobotByTheWay);
+    rules.everyScript = true;
+    const Curve curve = Measure(rules);
+
+    ASSERT_EQ(curve.points.size(), 1u);
+    const CurvePoint& robot = curve.points[0];
+    EXPECT_TRUE(robot.timed);
+    ASSERT_TRUE(robot.difficulty.solved) << robot.difficulty.message;
+    EXPECT_EQ(robot.difficulty.moves, 2u);
+    EXPECT_DOUBLE_EQ(robot.score,
+                     drift::level::DifficultyScore(robot.difficulty) + drift::level::kTimedBonus);
+    EXPECT_EQ(robot.mechanics, (std::vector<std::string>{"spike robot"}));
+    auto reported = [&](const std::string& text) {
+        return std::find(curve.problems.begin(), curve.problems.end(), text) !=
+               curve.problems.end();
+    };
+    EXPECT_FALSE(reported("level script LevelNew1Script is on no level"));
+    EXPECT_TRUE(reported("level script Level7AIScript is on no level"));
+    EXPECT_TRUE(reported("level script LevelNew48Script is on no level"));
 }
 
 TEST_F(CurveRulesTest, AGoodOrderHasNoProblemsAndTheCommandPassesStrict) {

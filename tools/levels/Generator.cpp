@@ -8,6 +8,7 @@
 #include "game/level/Pieces.h"
 #include "game/level/Rules.h"
 #include "game/level/Solver.h"
+#include "game/level/pieces/Box.h"
 #include "game/level/pieces/Gate.h"
 #include "game/level/pieces/Key.h"
 #include "game/level/pieces/Target.h"
@@ -271,6 +272,37 @@ struct Judged {
     std::optional<Level> level;
 };
 
+// Every cell the character or a pushed box enters along the moves, in order.
+std::vector<int> RouteCells(const Level& level, const std::vector<Direction>& moves) {
+    const Rules rules(level);
+    Position p = rules.Start();
+    std::vector<int> route;
+    for (Direction dir : moves) {
+        SlideOutcome s = rules.Slide(p, dir);
+        route.insert(route.end(), s.crossed.begin(), s.crossed.end());
+        p = std::move(s.after);
+    }
+    return route;
+}
+
+// The asked pieces the route never enters. A gate the solution never goes through, or a vent it
+// never takes, is decoration that makes the level look like what it is not. Targets are always
+// entered, the key is moved onto the route afterwards, and a box may serve by standing still.
+int PiecesOffTheRoute(const Level& level, const std::vector<Direction>& moves,
+                      const GenerateOptions& o) {
+    const std::vector<int> route = RouteCells(level, moves);
+    const std::set<int> entered(route.begin(), route.end());
+    int off = 0;
+    for (const auto& [kind, count] : o.pieces) {
+        if (count == 0 || kind == pieces::kTarget || kind == pieces::kKey || kind == pieces::kBox)
+            continue;
+        const std::vector<Cell> cells = level.CellsOf(kind);
+        off += std::none_of(cells.begin(), cells.end(),
+                            [&](Cell c) { return entered.contains(level.Index(c)); });
+    }
+    return off;
+}
+
 double Outside(double v, double lo, double hi) {
     return v < lo ? lo - v : v > hi ? v - hi : 0.0;
 }
@@ -288,7 +320,8 @@ Judged Judge(const Draft& d, const GenerateOptions& o) {
     if (Rules(level).Replay(solved.moves).doubtful > 0) return j;
     j.difficulty = Measure(level, {.maxPositions = kSolveCap});
     const Difficulty& m = j.difficulty;
-    j.distance = Outside(static_cast<double>(m.moves), o.minMoves, o.maxMoves) +
+    j.distance = PiecesOffTheRoute(level, solved.moves, o) +
+                 Outside(static_cast<double>(m.moves), o.minMoves, o.maxMoves) +
                  10.0 * Outside(m.deadShare(), o.minDeadShare, o.maxDeadShare) +
                  (o.maxWays > 0 ? Outside(static_cast<double>(m.ways), 1, o.maxWays) : 0.0);
     j.level = std::move(level);
@@ -349,17 +382,10 @@ void Tidy(Draft& d, const Level& level) {
 void KeyOnTheRoute(Draft& d, const Level& level) {
     const size_t key = d.cells.find('K');
     if (key == std::string::npos) return;
-    const Rules rules(level);
-    const SolveResult solved = Solve(level, {.maxStates = kSolveCap});
-    Position p = rules.Start();
     std::vector<int> route;
-    for (Direction dir : solved.moves) {
-        SlideOutcome s = rules.Slide(p, dir);
-        for (int cell : s.crossed)
-            if (d.cells[static_cast<size_t>(cell)] == '.' || static_cast<size_t>(cell) == key)
-                route.push_back(cell);
-        p = std::move(s.after);
-    }
+    for (int cell : RouteCells(level, Solve(level, {.maxStates = kSolveCap}).moves))
+        if (d.cells[static_cast<size_t>(cell)] == '.' || static_cast<size_t>(cell) == key)
+            route.push_back(cell);
     if (route.empty() ||
         std::find(route.begin(), route.end(), static_cast<int>(key)) != route.end())
         return;

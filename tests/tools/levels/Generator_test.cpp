@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <sstream>
 
 using namespace drift::levels_tool;
@@ -44,8 +46,11 @@ TEST(Generator, BoardsAreProvenInTheAskedRangesAndRepeatBySeed) {
         EXPECT_LE(level.height, 10);
         EXPECT_EQ(level.CellsOf("target").size(), 3u);
         EXPECT_EQ(level.CellsOf("key").size(), 1u);
-        for (const PieceType* piece : level.Kinds())
-            if (piece->check) EXPECT_TRUE(piece->check(level).empty()) << g.text;
+        for (const PieceType* piece : level.Kinds()) {
+            if (piece->check) {
+                EXPECT_TRUE(piece->check(level).empty()) << g.text;
+            }
+        }
         const SolveResult solved = Solve(level);
         ASSERT_TRUE(solved.solved()) << g.text;
         EXPECT_GE(solved.moves.size(), 7u);
@@ -67,6 +72,36 @@ TEST(Generator, BoardsAreProvenInTheAskedRangesAndRepeatBySeed) {
         auto again = Generate(o);
         ASSERT_TRUE(std::holds_alternative<Generated>(again));
         EXPECT_EQ(std::get<Generated>(again).text, g.text);
+    }
+}
+
+// A gate the route never goes through, or a vent it never takes, would be decoration: the level
+// would count a mechanic it does not use. (These seeds once gave exactly such gates.)
+TEST(Generator, TheRouteGoesThroughEveryAskedPiece) {
+    for (std::uint64_t seed : {402u, 701u}) {
+        GenerateOptions o{.seed = seed, .width = 8, .height = 11, .tries = 8000};
+        o.pieces = {{"target", 2}, {"box", 1}, {"vent", 1}, {"gate", 1}, {"teleporter", 1}};
+        o.minMoves = 9;
+        o.maxMoves = 14;
+        auto result = Generate(o);
+        ASSERT_TRUE(std::holds_alternative<Generated>(result)) << std::get<std::string>(result);
+        const std::string& text = std::get<Generated>(result).text;
+        const Level level = ParseOrFail(text);
+        const Rules rules(level);
+        Position at = rules.Start();
+        std::set<int> entered;
+        for (Direction d : Solve(level).moves) {
+            SlideOutcome s = rules.Slide(at, d);
+            entered.insert(s.crossed.begin(), s.crossed.end());
+            at = s.after;
+        }
+        for (const char* kind : {"vent", "gate", "teleporter"}) {
+            const std::vector<Cell> cells = level.CellsOf(kind);
+            EXPECT_TRUE(std::any_of(cells.begin(), cells.end(),
+                                    [&](Cell c) { return entered.contains(level.Index(c)); }))
+                << kind << " is off the route of\n"
+                << text;
+        }
     }
 }
 

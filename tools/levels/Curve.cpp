@@ -61,7 +61,9 @@ void MarkHardLevels(Curve& curve, const CurveRules& rules) {
 
 // A mechanic is introduced on a level of its own: the first level that has it holds no other
 // mechanic the player has not met before (a gate needs a box to hold its button, so a gate may
-// come with boxes once boxes are known).
+// come with boxes once boxes are known), and its note on the lobby's card says what the new
+// piece does. A reorder that puts another level of the mechanic first would leave the player
+// meeting it unexplained.
 void CheckMechanics(Curve& curve, const CurveRules& rules) {
     std::map<std::string, std::vector<const CurvePoint*>> uses;
     for (const CurvePoint& p : curve.points) {
@@ -71,6 +73,10 @@ void CheckMechanics(Curve& curve, const CurveRules& rules) {
         if (fresh.size() > 1)
             curve.problems.push_back(
                 fmt::format("level {}: {} are all new at once", p.number, Join(fresh, ", ")));
+        if (!fresh.empty() && !p.note)
+            curve.problems.push_back(
+                fmt::format("level {}: brings in {} without a note: saying what it does",
+                            p.number, Join(fresh, ", ")));
         for (const std::string& m : p.mechanics)
             uses[m].push_back(&p);
     }

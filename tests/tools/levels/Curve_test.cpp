@@ -60,7 +60,9 @@ TEST_F(CurveRulesTest, ReportsEachRuleTheOrderBreaks) {
     EXPECT_EQ(curve.points[3].mechanics, (std::vector<std::string>{"teleporter", "vent"}));
     const std::vector<std::string> expected{
         "level 2: hard",
+        "level 2: brings in box without a note: saying what it does",
         "level 4: teleporter, vent are all new at once",
+        "level 4: brings in teleporter, vent without a note: saying what it does",
         "teleporter is on 1 levels; every mechanic needs 2",
         "vent is on 1 levels; every mechanic needs 2",
         "levels 3 to 4: no key",
@@ -99,7 +101,8 @@ TEST_F(CurveRulesTest, AGoodOrderHasNoProblemsAndTheCommandPassesStrict) {
     Write("levels/levels.txt", "a.lvl\nb.lvl\nc.lvl\n");
     Level("a.lvl", "tutorial: swipe\n", kOneSwipeWithKey);
     Level("b.lvl", "tutorial: swipe-target\n", kOneSwipe);
-    Level("c.lvl", "tutorial: hint-skip\n", kJammedBox);
+    Level("c.lvl", "tutorial: hint-skip\nnote: A pushed box slides until it meets something.\n",
+          kJammedBox);
     rules.mechanicLevels = 1;
     rules.keyEvery = 3;
     const Curve curve = Measure(rules);

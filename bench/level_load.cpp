@@ -1,7 +1,7 @@
 // A level loaded in play, from the game manager's request to the level manager's report (the
 // loading cover, the progress record, unloading the level before, the frame the asynchronous load
 // takes), against the engine loading the same level scene by itself and stepping the one frame
-// that completes it. Level 23, the largest board.
+// that completes it. The largest board of the catalogue, found by its cells.
 #include "GameBench.h"
 
 #include <benchmark/benchmark.h>
@@ -10,14 +10,12 @@ using namespace drift;
 
 namespace {
 
-constexpr int kLevel = 23;
-
 void BM_LevelLoadInGame(benchmark::State& state) {
-    bench::GameBench game(kLevel);
+    bench::GameBench game;
     game.Restart();
     long frames = 0;
     for (auto _ : state) {
-        GameManager::Instance->LoadLevelWithIndex(kLevel);
+        GameManager::Instance->LoadLevelWithIndex(game.level);
         for (int i = 0; i < 600 && !game.LevelReported(); ++i, ++frames)
             game.engine.Step(bench::kFrame);
         state.PauseTiming();
@@ -32,15 +30,15 @@ void BM_LevelLoadInGame(benchmark::State& state) {
 BENCHMARK(BM_LevelLoadInGame)->Unit(benchmark::kMicrosecond);
 
 void BM_SceneBuildAndFrame(benchmark::State& state) {
-    bench::GameBench game(kLevel);
+    bench::GameBench game;
     game.Restart();
     Engine& engine = game.engine;
     for (auto _ : state) {
         state.PauseTiming();
-        engine.UnloadSceneAsync(kLevel);
+        engine.UnloadSceneAsync(game.level);
         engine.Step(bench::kFrame);
         state.ResumeTiming();
-        engine.LoadSceneAsync(kLevel);
+        engine.LoadSceneAsync(game.level);
         engine.Step(bench::kFrame);
     }
     state.SetLabel(game.levelName);

@@ -9,10 +9,8 @@
 
 namespace drift::level {
 
-namespace {
-
 // Positions are keyed by their bytes: the character's cell and the pieces' state.
-std::string Key(const Position& p) {
+std::string PositionKey(const Position& p) {
     std::string k;
     k.reserve(4 * (1 + p.state.size()));
     auto put = [&](std::int32_t v) {
@@ -25,6 +23,8 @@ std::string Key(const Position& p) {
         put(v);
     return k;
 }
+
+namespace {
 
 struct Node {
     Position position;
@@ -64,7 +64,7 @@ SolveResult Solve(const Level& level, const SolveOptions& options) {
     std::vector<Node> nodes;
     std::unordered_map<std::string, std::uint32_t> seen;
     nodes.push_back({rules.Start(), kNone, Direction::Up, 0, 1});
-    seen.emplace(Key(nodes[0].position), 0);
+    seen.emplace(PositionKey(nodes[0].position), 0);
 
     std::uint32_t winParent = kNone;
     Direction winMove = Direction::Up;
@@ -88,7 +88,7 @@ SolveResult Solve(const Level& level, const SolveOptions& options) {
                 continue;
             }
             auto [it, fresh] =
-                seen.try_emplace(Key(s.after), static_cast<std::uint32_t>(nodes.size()));
+                seen.try_emplace(PositionKey(s.after), static_cast<std::uint32_t>(nodes.size()));
             if (fresh) {
                 if (nodes.size() >= options.maxStates) {
                     result.status = SolveResult::Status::GaveUp;
@@ -123,7 +123,7 @@ std::vector<bool> ReachableCells(const Level& level, const SolveOptions& options
     if (!Rules::WhyNotModelled(level).empty()) return reached;
     const Rules rules(level);
     std::vector<Position> queue{rules.Start()};
-    std::unordered_map<std::string, char> seen{{Key(queue[0]), 0}};
+    std::unordered_map<std::string, char> seen{{PositionKey(queue[0]), 0}};
     for (int cell : rules.MoverCells(queue[0]))
         reached[static_cast<size_t>(cell)] = true;
     for (size_t head = 0; head < queue.size() && queue.size() < options.maxStates; ++head) {
@@ -132,7 +132,7 @@ std::vector<bool> ReachableCells(const Level& level, const SolveOptions& options
             if (!s.moved) continue;
             for (int cell : s.crossed)
                 reached[static_cast<size_t>(cell)] = true;
-            if (!s.after.won && !s.after.lost && seen.try_emplace(Key(s.after), 0).second)
+            if (!s.after.won && !s.after.lost && seen.try_emplace(PositionKey(s.after), 0).second)
                 queue.push_back(s.after);
         }
     }

@@ -32,6 +32,11 @@ SolveResult Solve(const Level& level, const SolveOptions& options = {});
 // sign of a board that could be smaller.
 std::vector<bool> ReachableCells(const Level& level, const SolveOptions& options = {});
 
+// The identity of a position as bytes (the character's cell and the pieces' state), for maps
+// of positions already seen.
+struct Position;
+std::string PositionKey(const Position& p);
+
 // "6 2 2 4": the moves in the hint table's notation.
 std::string KeypadMoves(const std::vector<Direction>& moves);
 

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <sstream>
 #include <string>
 #include <sys/types.h>
@@ -114,13 +115,34 @@ template <class F> bool WaitFor(F done, std::chrono::milliseconds budget) {
     return done();
 }
 
-inline int FreeDisplay() {
-    for (int n = 90 + getpid() % 50; n < 400; ++n)
-        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-            !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-            return n;
-    return -1;
-}
+// Xvfb on a display it picks itself and names on a pipe (-displayfd), so tests run in parallel
+// never race for the same one; stopped when this goes out of scope.
+class VirtualDisplay {
+public:
+    VirtualDisplay(const std::string& screen, const fs::path& log) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        server_ = std::make_unique<Child>(
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                     screen, "-nolisten", "tcp"},
+            std::map<std::string, std::string>{}, log);
+        close(fds[1]);
+        // Xvfb writes the number once it takes connections; a server that fails closes the pipe.
+        std::string number;
+        char c = 0;
+        pollfd ready{fds[0], POLLIN, 0};
+        while (poll(&ready, 1, 10'000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (!number.empty()) name_ = ":" + number;
+    }
+    // ":N", or empty when no server came up.
+    const std::string& name() const { return name_; }
+
+private:
+    std::unique_ptr<Child> server_;
+    std::string name_;
+};
 
 // The close button's coral, unlike the grey of a rewarded video's skip button.
 inline bool IsCoral(std::uint32_t rgb) {
@@ -268,16 +290,9 @@ public:
         fs::remove_all(scratch_);
         fs::create_directories(scratch_ / "data");
         if (prepare) prepare(scratch_ / "data");
-        const int displayNumber = FreeDisplay();
-        if (displayNumber <= 0) return;
-        display_ = ":" + std::to_string(displayNumber);
-        xvfb_ =
-            std::make_unique<Child>(std::vector<std::string>{"Xvfb", display_, "-screen", "0",
-                                                             "720x1280x24", "-nolisten", "tcp"},
-                                    std::map<std::string, std::string>{}, scratch_ / "xvfb.log");
-        if (!WaitFor([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(displayNumber)); },
-                     10s))
-            return;
+        xvfb_ = std::make_unique<VirtualDisplay>("720x1280x24", scratch_ / "xvfb.log");
+        display_ = xvfb_->name();
+        if (display_.empty()) return;
         Launch();
     }
     ~WindowedGame() {
@@ -504,7 +519,8 @@ private:
     std::map<std::string, std::string> env_;
     std::string display_, window_;
     int w_ = 0, h_ = 0;
-    std::unique_ptr<Child> xvfb_, game_;
+    std::unique_ptr<VirtualDisplay> xvfb_;
+    std::unique_ptr<Child> game_;
 };
 
 } // namespace drift::test::e2e

@@ -8,6 +8,7 @@
 #include "game/level/Rules.h"
 #include "game/level/Solver.h"
 #include "game/level/TimedMoves.h"
+#include "tools/levels/CatalogueCommands.h"
 #include "tools/levels/TimedProof.h"
 
 #include <CLI/CLI.hpp>
@@ -466,8 +467,11 @@ int Main(int argc, char** argv) {
     play->add_option("moves", playMoves, "the timed moves")->required();
     play->add_option("--assets", assets, "assets folder")->capture_default_str();
 
+    const CatalogueCommands catalogue(app, assets);
+
     CLI11_PARSE(app, argc, argv);
     Log::SetQuiet(true);
+    if (auto code = catalogue.Run(std::cout, std::cerr)) return *code;
     if (play->parsed()) return PlayOne(assets, playNumber, playMoves, std::cout, std::cerr);
     if (check->parsed()) {
         const GameReplayProver prover(assets);

@@ -2,6 +2,7 @@
 // (drift-levels check proves each hint a shortest solution; this keeps the game's view honest.)
 #include "game/level/Catalogue.h"
 #include "game/level/HintTable.h"
+#include "game/ui/UIIngame.h"
 
 #include <gtest/gtest.h>
 
@@ -23,4 +24,14 @@ TEST(ShippedLevels, ParseAndHaveAHintEach) {
         EXPECT_EQ(table.lines[i].levelID, static_cast<int>(i) + 1);
         EXPECT_FALSE(table.lines[i].directionList.empty()) << "level " << i + 1;
     }
+}
+
+// The in-game bar makes hint and skip free on one level by its number; the level there must be
+// the one whose tutorial points a stuck player at them, whatever the order of the catalogue.
+TEST(ShippedLevels, TheFreeHelpLevelCarriesTheHintSkipTutorial) {
+    const Catalogue c = LoadCatalogue(DRIFT_SOURCE_ASSETS);
+    ASSERT_GE(c.levels.size(), static_cast<size_t>(UIIngame::kFreeHelpLevel));
+    const auto& level = c.levels[UIIngame::kFreeHelpLevel - 1].level;
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->tutorial.kind, TutorialKind::HintSkip) << level->fileName;
 }

@@ -464,7 +464,7 @@ void GameManager::PlaySoundRevive() {
 void GameManager::OfferFreeSkin() {
     UISkinFreeTry* trial = uiController ? uiController->UISkinFreeTry.get() : nullptr;
     if (!trial) {
-        drift::Log::Info("The free skin trial is not part of this build yet");
+        drift::Log::Warn("The free skin trial is not in this scene: no look is offered");
         return;
     }
     if (!trial->RandomSkinNext()) {

@@ -44,7 +44,7 @@ void UiController::Update() {
 
 bool UiController::ShowScreen(const drift::Ref<UICanvas>& screen, const char* name) {
     if (!screen) {
-        drift::Log::Info("{} is not part of this build yet", name);
+        drift::Log::Warn("{} is not in this scene: nothing opens", name);
         return false;
     }
     screen->Show(true, true);
@@ -115,7 +115,7 @@ void UiController::ActiveTutHand(bool isActive) {
 void UiController::OpenSetting() {
     auto* setting = PopUpSettingObj ? PopUpSettingObj->GetComponent<UISetting>() : nullptr;
     if (!setting) {
-        drift::Log::Info("The settings popup is not part of this build yet");
+        drift::Log::Warn("The settings popup is not in this scene: nothing opens");
         return;
     }
     setting->Open();
@@ -127,7 +127,7 @@ void UiController::OpenMoreGames() {
 
 void UiController::OpenLevelSelector() {
     if (!UiTop || !UiTop->levelSelectorGroups) {
-        drift::Log::Info("The level selector is not part of this build yet");
+        drift::Log::Warn("The level selector is not in this scene: nothing opens");
         return;
     }
     UiTop->levelSelectorGroups->Open();

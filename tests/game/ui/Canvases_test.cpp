@@ -155,15 +155,15 @@ TEST_F(ScreenTest, LoadingCoverAndScreensNotBuiltYet) {
     ui->OpenLoading(true);
     EXPECT_TRUE(cover->activeSelf());
 
-    // Screens of later features are empty references: opening them only says so.
+    // A scene without some screens (a test's, or a miswired one): opening them only warns.
     ui->OpenLuckyWheel();
     ui->OpenShopCharacter();
     ui->OpenUiWin(100);
     ui->OpenPopupChestKey({});
     ui->OpenSetting();
     ui->OpenLevelSelector();
-    EXPECT_TRUE(Log::Contains(LogLevel::Info, "The lucky wheel is not part of this build yet"));
-    EXPECT_TRUE(Log::Contains(LogLevel::Info, "The level selector is not part of this build yet"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "The lucky wheel is not in this scene: nothing opens"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "The level selector is not in this scene: nothing opens"));
 }
 
 } // namespace
